@@ -1,0 +1,38 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# mv_shared_library(<name> SOURCES ... [PUBLIC_INCLUDE dir] [LIBS ...])
+# A shared library in bin/, hidden symbols by default, RPATH $ORIGIN.
+function(mv_shared_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_INCLUDE;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include ${ARG_PUBLIC_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "\$ORIGIN" INSTALL_RPATH "\$ORIGIN")
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# mv_test(<name> SOURCES ... LIBS ...)
+# A GoogleTest executable under tests/, its cases discovered when ctest runs.
+function(mv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(TARGET mvtestsupport)
+    target_link_libraries(${name} PRIVATE mvtestsupport)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    MV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    MV_BIN_DIR="${MV_BIN_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# mv_bench(<name> SOURCES ... LIBS ...)
+function(mv_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark ${OpenCV_LIBS})
+  target_include_directories(${name} PRIVATE ${OpenCV_INCLUDE_DIRS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,124 @@
+// The raster engine: per-operation context, the row, column and
+// neighbourhood drivers, their default callbacks and the post-processing of
+// one computed value. Every operation library builds on these.
+#pragma once
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "mv/export.h"
+#include "mv/imagedesc.h"
+#include "mv/optcommon.h"
+
+// The lowest and highest value a procedure computed for one pixel, after
+// post-processing and before storing.
+struct PixelRange {
+  double low;
+  double high;
+};
+
+// Geometry of the destination, filled by RASTER_Prep, read by the line callbacks.
+struct DstGeometry {
+  int32_t width;
+  int32_t height;
+  int32_t stride;
+};
+
+// Per-call state of one operation. The entry point zeroes it, copies the
+// caller's post-processing record over its head and sets `op`.
+struct RasterContext {
+  tag_POSTPROC post;     // the operation's own copy; may be changed by it
+  uint32_t srcWidth;
+  uint32_t srcHeight;
+  int32_t srcStride;
+  int32_t x0, x1;        // window columns [x0, x1)
+  int32_t y0, y1;        // window rows [y0, y1)
+  uint8_t* srcRow;       // start of the current source line
+  uint8_t* dstRow;       // start of the current destination line
+  uint8_t* srcCur;       // current source pixel
+  uint8_t* dstCur;       // current destination pixel
+  int32_t reserved0;
+  double scale;          // normalisation factor, set by the drivers
+  double offset;         // normalisation addend, set by the drivers
+  void* op;              // the operation's own data, or null
+  int32_t reserved1;
+};
+
+// The neighbourhood of RASTER_Filter. The caller zeroes it and fills the
+// first three fields; RASTER_PrepFilter fills the rest.
+struct FilterKernel {
+  double* coef;          // kw * kh weights, row-major from the top-left
+  uint32_t kw;
+  uint32_t kh;
+  uint8_t** rowStart;    // start of each of the kh source rows of the current line
+  uint8_t** rowCursor;   // one reading pointer per kernel row
+  uint32_t size;         // kw * kh
+  uint32_t halfWidth;    // kw / 2
+  uint32_t halfHeight;   // kh / 2
+};
+
+typedef PixelRange* (*RasterPixelProc)(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y,
+                                       void* lineArg);
+typedef int32_t (*RasterLineProc)(RasterContext* ctx, uint32_t y, void* lineArg);
+// Row and column form of prep and post.
+typedef int32_t (*RasterScanProc)(RasterContext* ctx, const tag_IMAGEDESC* dstDesc, void* dst,
+                                  const tag_IMAGEDESC* srcDesc, void* src, void* lineArg);
+// Neighbourhood form of prep and post: one descriptor serves both images.
+typedef int32_t (*RasterFilterScanProc)(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst,
+                                        void* src, FilterKernel* kernel);
+
+// The five callbacks of a scan, in this order.
+struct RasterProcs {
+  RasterPixelProc proc;
+  RasterLineProc prepLine;
+  RasterLineProc postLine;
+  union {
+    RasterScanProc prep;
+    RasterFilterScanProc prepFilter;
+  };
+  union {
+    RasterScanProc post;
+    RasterFilterScanProc postFilter;
+  };
+};
+
+// Drivers.
+MV_EXPORT int32_t RASTER_Transe(RasterContext* ctx, const tag_IMAGEDESC* dstDesc, void* dst,
+                                const tag_IMAGEDESC* srcDesc, void* src, void* lineArg,
+                                const RasterProcs* procs);
+MV_EXPORT int32_t RASTER_TranseVerticalScan(RasterContext* ctx, const tag_IMAGEDESC* dstDesc, void* dst,
+                                            const tag_IMAGEDESC* srcDesc, void* src, void* lineArg,
+                                            const RasterProcs* procs);
+MV_EXPORT int32_t RASTER_Filter(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void* src,
+                                FilterKernel* kernel, const RasterProcs* procs);
+
+// Default callbacks of the row and column scans (line argument: DstGeometry*).
+MV_EXPORT int32_t RASTER_Prep(RasterContext* ctx, const tag_IMAGEDESC* dstDesc, void* dst,
+                              const tag_IMAGEDESC* srcDesc, void* src, void* lineArg);
+MV_EXPORT int32_t RASTER_PrepLine(RasterContext* ctx, uint32_t y, void* lineArg);
+MV_EXPORT int32_t RASTER_PostLine(RasterContext* ctx, uint32_t y, void* lineArg);
+MV_EXPORT int32_t RASTER_PostLineVerticalScan(RasterContext* ctx, uint32_t y, void* lineArg);
+MV_EXPORT int32_t RASTER_Post(RasterContext* ctx, const tag_IMAGEDESC* dstDesc, void* dst,
+                              const tag_IMAGEDESC* srcDesc, void* src, void* lineArg);
+
+// Callbacks of the neighbourhood scan (line argument: FilterKernel*).
+MV_EXPORT int32_t RASTER_PrepFilter(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void* src,
+                                    FilterKernel* kernel);
+MV_EXPORT int32_t RASTER_PrepLineFilter(RasterContext* ctx, uint32_t y, void* lineArg);
+MV_EXPORT int32_t RASTER_PostLineFilter(RasterContext* ctx, uint32_t y, void* lineArg);
+MV_EXPORT int32_t RASTER_PostFilter(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void* src,
+                                    FilterKernel* kernel);
+
+// The post-processing chain of one computed value.
+MV_EXPORT double RASTER_PostProcessing(RasterContext* ctx, double value);
+
+// Storing a computed value: truncated toward zero to a signed 64-bit integer,
+// low 8 or 16 bits kept. NaN and values outside the int64 range store 0
+// (a plain cast of those is undefined).
+inline int64_t RasterTruncate(double v) {
+  // -2^63 is exact; 2^63 is the first value past the top.
+  if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) return 0;
+  return static_cast<int64_t>(v);
+}
+inline uint8_t RasterStore8(double v) { return static_cast<uint8_t>(RasterTruncate(v)); }
+inline uint16_t RasterStore16(double v) { return static_cast<uint16_t>(RasterTruncate(v)); }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+mv_install_missing "${MV_BUILD_PACKAGES[@]}" "${MV_TEST_PACKAGES[@]}"
+
+BUILD_DIR=${MV_TEST_BUILD_DIR:-build-test}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DMV_SANITIZE=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=ON >/dev/null
+cmake --build "$BUILD_DIR"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
