@@ -1,0 +1,32 @@
+// Running independent reference tools (Debian's Python with numpy, scipy,
+// Pillow and OpenCV) from tests, with files in a private temporary folder.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mvtest {
+
+// A folder removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs `code` with /usr/bin/python3, its arguments after it; returns the exit
+// status and appends what it printed to *output when given.
+int RunPython(const std::string& code, const std::vector<std::string>& args = {},
+              std::string* output = nullptr);
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+
+}  // namespace mvtest
