@@ -87,7 +87,9 @@ TEST(LabelRegions, TwoHundredFiftyFiveDotsAreNumberedRowByRowAndOneMoreIsTooMany
   EXPECT_EQ(ok.count, 255);
   int expected = 0;
   for (size_t i = 0; i < img.pixels.size(); ++i) {
-    if (img.pixels[i]) EXPECT_EQ(ok.labels[i], ++expected);
+    if (img.pixels[i]) {
+      EXPECT_EQ(ok.labels[i], ++expected);
+    }
   }
 
   Labeled tooMany = label(dots(256));
