@@ -37,7 +37,10 @@ struct RasterContext {
   uint8_t* dstRow;       // start of the current destination line
   uint8_t* srcCur;       // current source pixel
   uint8_t* dstCur;       // current destination pixel
-  int32_t reserved0;
+  // Bytes per pixel of each image, recorded by RASTER_Prep for the column
+  // scan's post-line step (0 from a prep that does not set them: one byte).
+  uint16_t srcPixelBytes;
+  uint16_t dstPixelBytes;
   double scale;          // normalisation factor, set by the drivers
   double offset;         // normalisation addend, set by the drivers
   void* op;              // the operation's own data, or null
@@ -111,6 +114,21 @@ MV_EXPORT int32_t RASTER_PostFilter(RasterContext* ctx, const tag_IMAGEDESC* des
 
 // The post-processing chain of one computed value.
 MV_EXPORT double RASTER_PostProcessing(RasterContext* ctx, double value);
+
+// The same chain inline, for the row loops of the libraries: absolute value,
+// gain and offset, absolute value, clip (maximum first), normalisation.
+inline double RasterPostProcess(const RasterContext& ctx, double v) {
+  const tag_POSTPROC& p = ctx.post;
+  if (p.DoABSPrep != 0 && v < 0) v = -v;
+  if (p.DoLinear != 0) v = v * p.Gain + p.Offset;
+  if (p.DoABSPost != 0 && v < 0) v = -v;
+  if (p.DoClip != 0) {
+    if (v > p.ClipMax) v = p.ClipMax;
+    if (v < p.ClipMin) v = p.ClipMin;
+  }
+  if (p.DoNormal != 0) v = v * ctx.scale + ctx.offset;
+  return v;
+}
 
 // Storing a computed value: truncated toward zero to a signed 64-bit integer,
 // low 8 or 16 bits kept. NaN and values outside the int64 range store 0
