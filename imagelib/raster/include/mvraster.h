@@ -140,3 +140,49 @@ inline int64_t RasterTruncate(double v) {
 }
 inline uint8_t RasterStore8(double v) { return static_cast<uint8_t>(RasterTruncate(v)); }
 inline uint16_t RasterStore16(double v) { return static_cast<uint16_t>(RasterTruncate(v)); }
+
+// Per-pixel procedures. Each reads at the context's source cursor, writes at
+// its destination cursor, moves both on by one pixel and reports the lowest
+// and highest value it stored. The table and depth procedures take their
+// tables from the context's operation pointer: four table pointers t0..t3,
+// t0 for channel 0 (R or C, memory sample 2 of a colour pixel).
+
+// Copies of one pixel unchanged.
+MV_EXPORT PixelRange* RASTER_Copy8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // gray, 8 bits
+MV_EXPORT PixelRange* RASTER_Copy24Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // RGB, 8 bits
+MV_EXPORT PixelRange* RASTER_Copy32Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // CMYK, 8 bits
+MV_EXPORT PixelRange* RASTER_Copy16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // gray, 16 bits
+MV_EXPORT PixelRange* RASTER_Copy48Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // RGB, 16 bits
+MV_EXPORT PixelRange* RASTER_Copy64Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // CMYK, 16 bits
+
+// Table look-ups at equal depth.
+MV_EXPORT PixelRange* RASTER_LUTGray8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // t0: 256 bytes
+MV_EXPORT PixelRange* RASTER_LUTRGB8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);    // t0..t2: 256 bytes
+MV_EXPORT PixelRange* RASTER_LUTCMYK8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // t0..t3: 256 bytes
+MV_EXPORT PixelRange* RASTER_LUTGray16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0: 65536 words
+MV_EXPORT PixelRange* RASTER_LUTRGB16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // t0..t2: 65536 words
+MV_EXPORT PixelRange* RASTER_LUTCMYK16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0..t3: 65536 words
+
+// Depth conversions through tables.
+MV_EXPORT PixelRange* RASTER_Depth8To16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // t0: 256 words
+MV_EXPORT PixelRange* RASTER_Depth24To48Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0..t2: 256 words
+MV_EXPORT PixelRange* RASTER_Depth32To64Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0..t3: 256 words
+MV_EXPORT PixelRange* RASTER_Depth16To8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);   // t0: 65536 bytes
+MV_EXPORT PixelRange* RASTER_Depth48To24Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0..t2: 65536 bytes
+MV_EXPORT PixelRange* RASTER_Depth64To32Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);  // t0..t3: 65536 bytes
+
+// Convolution of one gray sample with the FilterKernel (line argument) in
+// the neighbourhood scan, post-processed and stored.
+MV_EXPORT PixelRange* RASTER_Filter8Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);
+MV_EXPORT PixelRange* RASTER_Filter16Proc(PixelRange* out, RasterContext* ctx, uint32_t x, uint32_t y, void* lineArg);
+
+// Depth and tone conversion of an image through four tables (t0 channel 0).
+// 0, or -1 for an unsupported depth or sample count or a missing table.
+MV_EXPORT int32_t RASTER_Depth(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc, void* src,
+                               const void* t0, const void* t1, const void* t2, const void* t3,
+                               const tag_POSTPROC* post);
+// Convolution of a gray 8- or 16-bit image with size x size coefficients
+// (row-major from the top-left, not mirrored); the border of size / 2 is not
+// written. 0, -1 for another depth, a size below 1 or no kernel, -3 out of memory.
+MV_EXPORT int32_t RASTER_CustomFilter(const tag_IMAGEDESC* desc, void* dst, void* src, const double* coef,
+                                      int32_t size, const tag_POSTPROC* post);
