@@ -1,0 +1,51 @@
+// Whole-file writes through a temporary file and a rename.
+#include "mvplatform/fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+int64_t GetFileSize64(const char* path) {
+  if (path == nullptr) return -1;
+  struct stat st {};
+  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+namespace {
+std::atomic<unsigned> g_tempCounter{0};
+
+bool writeAll(int fd, const char* data, size_t bytes) {
+  while (bytes > 0) {
+    ssize_t n = ::write(fd, data, bytes);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+int WriteFileAtomic(const char* path, const void* data, size_t bytes) {
+  if (path == nullptr || *path == '\0' || (data == nullptr && bytes != 0)) return -1;
+  std::string temp = std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" +
+                     std::to_string(g_tempCounter.fetch_add(1));
+  // 0666 lets the umask decide, as for a file created in place.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat old {};
+  if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  bool ok = writeAll(fd, static_cast<const char*>(data), bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && ::rename(temp.c_str(), path) == 0) return 0;
+  ::unlink(temp.c_str());
+  return -1;
+}

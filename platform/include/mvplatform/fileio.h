@@ -1,0 +1,16 @@
+// File helpers that every module shares: sizes in 64 bits and whole-file
+// writes that never leave a half-written file behind.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "mv/export.h"
+
+// Size in bytes of the regular file at `path`; -1 when there is no such file
+// (or it is not a regular file, or `path` is null).
+MV_EXPORT int64_t GetFileSize64(const char* path);
+
+// Replaces the file at `path` with `bytes` bytes of `data`: written to a fresh
+// file beside it, flushed, then renamed over the old one, so a failed write
+// keeps the old content. An existing file's permissions are kept.
+// Returns 0, or -1 when anything failed (the old file is then untouched).
+MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);

@@ -1,0 +1,43 @@
+// INI files with the private-profile semantics the settings rely on:
+// section and key names compare without case; a missing file, section or key
+// gives the default; writing a key keeps the rest of the file.
+//
+// Writes go to an in-memory copy of the file and reach the disk once, at
+// IniFlush (or IniFlushAll, which also runs when the process ends), through a
+// temporary file and a rename. Reads see pending writes. A file that is not
+// being written is re-read when it changes on disk.
+//
+// Paths are the system's own (UTF-8); values are text of any length.
+#pragma once
+#include <string>
+#include "mv/export.h"
+
+// Integer reader: white space, an optional sign, leading decimal digits
+// ("12abc" reads 12, "abc" reads 0). A missing or empty value gives the default.
+MV_EXPORT int IniGetInt(const char* path, const char* section, const char* key, int defaultValue);
+
+// Double reader: the text (or, when missing, the default's own text) read with
+// strtod in the C locale, so a text holding no number reads 0.0. A value that
+// reads as NaN or infinity gives the default.
+MV_EXPORT double IniGetDouble(const char* path, const char* section, const char* key, double defaultValue);
+
+// The text of a key, trimmed and without one pair of enclosing quotes;
+// the default (null reads as "") when the key is missing.
+MV_CLASS_EXPORT std::string IniGetString(const char* path, const char* section, const char* key,
+                                         const char* defaultValue);
+
+// Sets a key in the file's pending copy. Returns 0, or -1 for a null or empty
+// argument. Line ends in a value become spaces.
+MV_EXPORT int IniWriteString(const char* path, const char* section, const char* key, const char* value);
+// Decimal text.
+MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key, int value);
+// The shortest C-locale text that reads back to the same double.
+MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* key, double value);
+
+// Saves the pending writes of one file. 0 when saved or nothing was pending;
+// -1 when the file could not be written (the writes stay pending).
+MV_EXPORT int IniFlush(const char* path);
+// Saves every file with pending writes; -1 when any of them failed.
+MV_EXPORT int IniFlushAll(void);
+// Drops the pending writes of one file (and its cached copy).
+MV_EXPORT void IniDiscard(const char* path);

@@ -1,0 +1,169 @@
+// The INI cache: one parsed copy per file, re-read when the file changes and
+// saved in one piece when its writes are flushed.
+#include "mvplatform/ini.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "ini_document.h"
+#include "mvplatform/fileio.h"
+#include "mvplatform/numtext.h"
+
+namespace {
+using mvini::IniDocument;
+
+// What a file looked like when it was read; any change means read it again.
+struct Stamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const std::string& path) {
+  Stamp s;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = st.st_size;
+  s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+struct CachedFile {
+  IniDocument doc;
+  Stamp stamp;
+  bool loaded = false;
+  bool dirty = false;
+};
+
+class IniCache {
+ public:
+  ~IniCache() { FlushAll(); }
+
+  template <typename F>
+  auto WithFile(const char* path, F&& f) {
+    std::lock_guard lock(mutex_);
+    return f(Current(Key(path)));
+  }
+  int Flush(const char* path) {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(Key(path));
+    return it == files_.end() ? 0 : Save(it->first, it->second);
+  }
+  int FlushAll() {
+    std::lock_guard lock(mutex_);
+    int result = 0;
+    for (auto& [path, file] : files_)
+      if (Save(path, file) != 0) result = -1;
+    return result;
+  }
+  void Discard(const char* path) {
+    std::lock_guard lock(mutex_);
+    files_.erase(Key(path));
+  }
+
+ private:
+  static std::string Key(const char* path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? std::string(path) : absolute.lexically_normal().string();
+  }
+
+  CachedFile& Current(const std::string& path) {
+    CachedFile& file = files_[path];
+    if (file.dirty) return file;  // pending writes win over the disk
+    Stamp now = stampOf(path);
+    if (!file.loaded || !(now == file.stamp)) {
+      std::string text;
+      if (now.exists) {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      file.doc = IniDocument::Parse(text);
+      file.stamp = now;
+      file.loaded = true;
+    }
+    return file;
+  }
+
+  static int Save(const std::string& path, CachedFile& file) {
+    if (!file.dirty) return 0;
+    std::string text = file.doc.Serialize();
+    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) return -1;
+    file.dirty = false;
+    file.stamp = stampOf(path);
+    return 0;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, CachedFile> files_;
+};
+
+IniCache& cache() {
+  static IniCache instance;
+  return instance;
+}
+
+bool valid(const char* s) { return s != nullptr && *s != '\0'; }
+
+std::optional<std::string> lookUp(const char* path, const char* section, const char* key) {
+  if (!valid(path) || section == nullptr || key == nullptr) return std::nullopt;
+  return cache().WithFile(path, [&](CachedFile& f) { return f.doc.Get(section, key); });
+}
+}  // namespace
+
+int IniGetInt(const char* path, const char* section, const char* key, int defaultValue) {
+  auto value = lookUp(path, section, key);
+  if (!value || value->empty()) return defaultValue;
+  return ParseLeadingInt(value->c_str());
+}
+
+double IniGetDouble(const char* path, const char* section, const char* key, double defaultValue) {
+  auto value = lookUp(path, section, key);
+  if (!value) return defaultValue;
+  double d = ParseDoubleC(value->c_str(), nullptr);
+  return std::isfinite(d) ? d : defaultValue;
+}
+
+std::string IniGetString(const char* path, const char* section, const char* key, const char* defaultValue) {
+  auto value = lookUp(path, section, key);
+  if (value) return *value;
+  return defaultValue ? defaultValue : "";
+}
+
+int IniWriteString(const char* path, const char* section, const char* key, const char* value) {
+  if (!valid(path) || !valid(section) || !valid(key) || value == nullptr) return -1;
+  cache().WithFile(path, [&](CachedFile& f) {
+    f.doc.Set(section, key, value);
+    f.dirty = true;
+    return 0;
+  });
+  return 0;
+}
+
+int IniWriteInt(const char* path, const char* section, const char* key, int value) {
+  return IniWriteString(path, section, key, std::to_string(value).c_str());
+}
+
+int IniWriteDouble(const char* path, const char* section, const char* key, double value) {
+  return IniWriteString(path, section, key, FormatDoubleC(value).c_str());
+}
+
+int IniFlush(const char* path) { return valid(path) ? cache().Flush(path) : -1; }
+
+int IniFlushAll(void) { return cache().FlushAll(); }
+
+void IniDiscard(const char* path) {
+  if (valid(path)) cache().Discard(path);
+}

@@ -1,0 +1,125 @@
+// Line-preserving INI parsing and editing.
+#include "ini_document.h"
+
+namespace mvini {
+namespace {
+constexpr size_t npos = std::string::npos;
+
+std::string_view trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A value cannot hold a line end: it would split into two lines.
+std::string oneLine(std::string_view value) {
+  std::string out(value);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+}  // namespace
+
+IniDocument::Line IniDocument::ParseLine(std::string_view text) {
+  Line line;
+  line.text = std::string(text);
+  std::string_view body = trim(text);
+  if (body.empty() || body[0] == ';' || body[0] == '#') return line;
+  if (body[0] == '[') {
+    size_t close = body.find(']');
+    line.kind = Kind::Section;
+    line.name = std::string(trim(body.substr(1, close == npos ? npos : close - 1)));
+    return line;
+  }
+  line.kind = Kind::Key;
+  size_t eq = body.find('=');
+  line.name = std::string(trim(body.substr(0, eq)));
+  if (eq != npos) line.value = std::string(trim(body.substr(eq + 1)));
+  return line;
+}
+
+IniDocument IniDocument::Parse(std::string_view text) {
+  IniDocument doc;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    std::string_view line = text.substr(pos, end == npos ? npos : end - pos);
+    pos = end == npos ? text.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      if (doc.lines_.empty()) doc.crlf_ = true;
+    }
+    doc.lines_.push_back(ParseLine(line));
+  }
+  return doc;
+}
+
+std::string IniDocument::Serialize() const {
+  std::string out;
+  const char* eol = crlf_ ? "\r\n" : "\n";
+  for (const Line& line : lines_) {
+    out += line.text;
+    out += eol;
+  }
+  return out;
+}
+
+size_t IniDocument::FindSection(std::string_view section) const {
+  std::string_view wanted = trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, wanted)) return i;
+  return npos;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+  size_t start = FindSection(section);
+  if (start == npos) return std::nullopt;
+  std::string_view wanted = trim(key);
+  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
+    const Line& line = lines_[i];
+    if (line.kind != Kind::Key || !sameName(line.name, wanted)) continue;
+    std::string_view v = line.value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
+    return std::string(v);
+  }
+  return std::nullopt;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string_view sectionName = trim(section);
+  std::string_view keyName = trim(key);
+  std::string text = std::string(keyName) + "=" + oneLine(value);
+  size_t start = FindSection(sectionName);
+  if (start == npos) {
+    lines_.push_back(ParseLine("[" + std::string(sectionName) + "]"));
+    lines_.push_back(ParseLine(text));
+    return;
+  }
+  size_t insertAt = start + 1;
+  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
+    Line& line = lines_[i];
+    if (line.kind != Kind::Key) continue;
+    if (sameName(line.name, keyName)) {
+      // The key keeps the spelling it already has in the file.
+      line = ParseLine(line.name + "=" + oneLine(value));
+      return;
+    }
+    insertAt = i + 1;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(text));
+}
+
+}  // namespace mvini

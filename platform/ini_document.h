@@ -1,0 +1,38 @@
+// The text of one INI file as lines, so that changing a key rewrites only that
+// line and keeps everything else (comments, order, unknown sections) as it was.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mvini {
+
+class IniDocument {
+ public:
+  static IniDocument Parse(std::string_view text);
+  std::string Serialize() const;
+
+  // The value of the first matching key of the first matching section (names
+  // compared without case), trimmed and without one pair of enclosing quotes.
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  // Sets a key, adding it (and its section) when missing.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  enum class Kind { Other, Section, Key };
+  struct Line {
+    Kind kind = Kind::Other;
+    std::string text;  // the line as it stands in the file, without line end
+    std::string name;  // section or key name, trimmed
+    std::string value;  // key value, trimmed
+  };
+  static Line ParseLine(std::string_view text);
+  // Index of the section header, or npos.
+  size_t FindSection(std::string_view section) const;
+
+  std::vector<Line> lines_;
+  bool crlf_ = false;
+};
+
+}  // namespace mvini

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "mvplatform/fileio.h"
+#include "mvplatform/numtext.h"
+#include "reference_tools.h"
+
+TEST(FileIo, SizesAreSixtyFourBit) {
+  mvtest::TempDir dir;
+  std::string big = dir.file("big.raw");
+  ASSERT_EQ(std::system(("truncate -s 5G '" + big + "'").c_str()), 0);
+  EXPECT_EQ(GetFileSize64(big.c_str()), int64_t{5} << 30);
+  EXPECT_EQ(GetFileSize64(dir.file("none").c_str()), -1);
+  EXPECT_EQ(GetFileSize64(dir.path().c_str()), -1);
+  EXPECT_EQ(GetFileSize64(nullptr), -1);
+}
+
+TEST(FileIo, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporary) {
+  mvtest::TempDir dir;
+  std::string path = dir.file("table.dat");
+  mvtest::WriteBytes(path, {1, 2, 3});
+  ::chmod(path.c_str(), 0640);
+  const char data[] = "abcd";
+  ASSERT_EQ(WriteFileAtomic(path.c_str(), data, 4), 0);
+  EXPECT_EQ(mvtest::ReadBytes(path), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileIo, AFailedWriteLeavesTheOldFile) {
+  mvtest::TempDir dir;
+  std::string folder = dir.file("sub");
+  std::filesystem::create_directory(folder);
+  // A directory in the way: the rename fails and the temporary goes away.
+  EXPECT_EQ(WriteFileAtomic(folder.c_str(), "x", 1), -1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(WriteFileAtomic(dir.file("missing/x").c_str(), "x", 1), -1);
+  EXPECT_EQ(WriteFileAtomic(nullptr, "x", 1), -1);
+}
+
+TEST(NumText, DoublesRoundTripExactlyAndIntegersReadLikeTheProfileReader) {
+  for (double d : {0.0, 1.0, 257.0, 0.00390625, 0.1, 1.0 / 3.0, -2.5e-300, 1e17})
+    EXPECT_EQ(ParseDoubleC(FormatDoubleC(d).c_str(), nullptr), d) << FormatDoubleC(d);
+  EXPECT_EQ(FormatDoubleC(255.0), "255");
+  EXPECT_EQ(FormatDoubleC(0.00390625), "0.00390625");
+  char* end = nullptr;
+  const char* text = "  2.5,7";
+  EXPECT_EQ(ParseDoubleC(text, &end), 2.5);
+  EXPECT_EQ(end, text + 5);
+  EXPECT_EQ(ParseLeadingInt(" -12x"), -12);
+  EXPECT_EQ(ParseLeadingInt("x1"), 0);
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "decimal_comma_locale.h"
+#include "mvplatform/ini.h"
+#include "reference_tools.h"
+
+namespace {
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class Ini : public ::testing::Test {
+ protected:
+  void TearDown() override { IniDiscard(path.c_str()); }
+  mvtest::TempDir dir;
+  std::string path = dir.file("test.ini");
+};
+}  // namespace
+
+TEST_F(Ini, MissingFileSectionOrKeyGiveTheDefault) {
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 17), 17);
+  EXPECT_EQ(IniGetString(path.c_str(), "S", "k", "dflt"), "dflt");
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "k", 2.5), 2.5);
+  writeText(path, "[S]\nother=1\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", -3), -3);
+  EXPECT_EQ(IniGetInt(path.c_str(), "T", "other", -4), -4);
+  EXPECT_EQ(IniGetString(path.c_str(), "S", "k", nullptr), "");
+}
+
+TEST_F(Ini, NamesCompareWithoutCaseAndValuesAreTrimmed) {
+  writeText(path, "; comment\n[Option]\n  WinSize = 7  \nName=\"quoted value\"\n[option]\nWinSize=99\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "OPTION", "winsize", 0), 7);
+  EXPECT_EQ(IniGetString(path.c_str(), "option", "NAME", ""), "quoted value");
+}
+
+TEST_F(Ini, IntegerReaderTakesSignAndLeadingDigits) {
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {{"12abc", 12}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"  42", 42}, {"-", 0},
+               {"1.9", 1},    {"4294967295", -1}, {"", 5 /* empty value: the default */}};
+  std::string text = "[S]\n";
+  for (size_t i = 0; i < std::size(cases); ++i) text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+  writeText(path, text);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(IniGetInt(path.c_str(), "S", ("k" + std::to_string(i)).c_str(), 5), cases[i].expected)
+        << cases[i].text;
+}
+
+TEST_F(Ini, DoubleReaderUsesStrtodAndRefusesNonFiniteValues) {
+  writeText(path, "[S]\na=abc\nb=1.5e3xyz\nc=\nd=nan\ne=inf\nf=1e999\ng=-0.25\n");
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "a", 9.0), 0.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "b", 9.0), 1500.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "c", 9.0), 0.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "d", 9.0), 9.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "e", 9.0), 9.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "f", 9.0), 9.0);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "g", 9.0), -0.25);
+}
+
+TEST_F(Ini, WritingAKeyKeepsTheRestOfTheFile) {
+  const std::string before =
+      "; settings\r\n[First]\r\nKeep=1\r\nwinSIZE=3\r\n\r\n[Second]\r\nx=y\r\n";
+  writeText(path, before);
+  EXPECT_EQ(IniWriteInt(path.c_str(), "FIRST", "WinSize", 5), 0);
+  EXPECT_EQ(IniWriteString(path.c_str(), "first", "Added", "a b"), 0);
+  EXPECT_EQ(IniWriteString(path.c_str(), "Third", "z", "1"), 0);
+  ASSERT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(readText(path),
+            "; settings\r\n[First]\r\nKeep=1\r\nwinSIZE=5\r\nAdded=a b\r\n\r\n[Second]\r\nx=y\r\n"
+            "[Third]\r\nz=1\r\n");
+}
+
+TEST_F(Ini, WritesWaitInMemoryUntilFlushedOnceThroughARename) {
+  writeText(path, "[S]\nk=old\n");
+  IniWriteString(path.c_str(), "S", "k", "new");
+  IniWriteDouble(path.c_str(), "S", "d", 0.1);
+  EXPECT_EQ(readText(path), "[S]\nk=old\n");
+  EXPECT_EQ(IniGetString(path.c_str(), "S", "k", ""), "new");
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "d", 0.0), 0.1);
+  ASSERT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(readText(path), "[S]\nk=new\nd=0.1\n");
+  // Nothing but the INI is left in the folder.
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(Ini, FailedFlushKeepsTheWritesPending) {
+  std::string missing = dir.file("no-such-folder/x.ini");
+  IniWriteInt(missing.c_str(), "S", "k", 4);
+  EXPECT_EQ(IniFlush(missing.c_str()), -1);
+  EXPECT_EQ(IniGetInt(missing.c_str(), "S", "k", 0), 4);
+  std::filesystem::create_directory(dir.file("no-such-folder"));
+  EXPECT_EQ(IniFlush(missing.c_str()), 0);
+  EXPECT_EQ(readText(missing), "[S]\nk=4\n");
+  IniDiscard(missing.c_str());
+}
+
+TEST_F(Ini, AFileChangedOnDiskIsReadAgain) {
+  writeText(path, "[S]\nk=1\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 0), 1);
+  writeText(path, "[S]\nk=22\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 0), 22);
+}
+
+TEST_F(Ini, DoublesAreWrittenInTheCLocaleUnderADecimalCommaLocale) {
+  mvtest::DecimalCommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma";
+  IniWriteDouble(path.c_str(), "S", "Gain", 0.5);
+  IniWriteDouble(path.c_str(), "S", "Sigma", 1.0 / 3.0);
+  ASSERT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(readText(path), "[S]\nGain=0.5\nSigma=0.3333333333333333\n");
+  IniDiscard(path.c_str());
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "Gain", 0.0), 0.5);
+  EXPECT_EQ(IniGetDouble(path.c_str(), "S", "Sigma", 0.0), 1.0 / 3.0);
+}
+
+TEST_F(Ini, PythonConfigparserReadsWhatWasWritten) {
+  writeText(path, "[Keep]\nold=1\n");
+  IniWriteInt(path.c_str(), "Ave", "Type", -2);
+  IniWriteDouble(path.c_str(), "Ave", "Sigma", 1e-7);
+  IniWriteDouble(path.c_str(), "ChMixer", "RC_RC", 257.0);
+  IniWriteString(path.c_str(), "Custom", "Name", "/tmp/データ/customopr.dat");
+  IniWriteInt(path.c_str(), "ave", "type", 3);  // same key, other spelling
+  ASSERT_EQ(IniFlush(path.c_str()), 0);
+  const char* script = R"(
+import configparser, sys
+p = configparser.RawConfigParser(strict=True)
+p.optionxform = str
+with open(sys.argv[1], encoding='utf-8') as f:
+    p.read_file(f)
+for s in p.sections():
+    for k, v in p.items(s):
+        print(f'{s}|{k}|{v}')
+)";
+  std::string out;
+  ASSERT_EQ(mvtest::RunPython(script, {path}, &out), 0) << out;
+  EXPECT_EQ(out,
+            "Keep|old|1\nAve|Type|3\nAve|Sigma|1e-07\nChMixer|RC_RC|257\n"
+            "Custom|Name|/tmp/データ/customopr.dat\n");
+}
