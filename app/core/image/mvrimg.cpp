@@ -1,0 +1,115 @@
+// CMvrImg: construction, copying, adopting and releasing the DIB block.
+#include <cstring>
+
+#include "image_sizes.h"
+#include "mvimage/mvimage.h"
+#include "mvimage/mvrimg.h"
+
+CMvrImg::CMvrImg()
+    : m_hDib(nullptr),
+      m_pHeader(nullptr),
+      m_pBits(nullptr),
+      m_Desc{},
+      pHandle(&m_hDib),
+      pHeader(&m_pHeader),
+      pBits(&m_pBits),
+      pDesc(&m_Desc) {}
+
+CMvrImg::CMvrImg(const CMvrImg& source) : CMvrImg() { Copy(source); }
+
+CMvrImg& CMvrImg::operator=(const CMvrImg& source) {
+  Copy(source);
+  return *this;
+}
+
+CMvrImg::~CMvrImg() { CMvrImg::Free(); }
+
+int CMvrImg::Free() {
+  if (m_hDib != nullptr) {
+    MemUnlock(m_hDib);
+    MemFree(m_hDib);
+  }
+  m_hDib = nullptr;
+  m_pHeader = nullptr;
+  m_pBits = nullptr;
+  m_Desc.bottomUp = 1;
+  return 0;
+}
+
+int CMvrImg::Copy(const CMvrImg& source) {
+  if (&source == this) return 0;
+  Free();
+  if (source.m_hDib == nullptr) {
+    m_Desc = source.m_Desc;
+    return 0;
+  }
+  HMEMBLOCK copy = DuplicateBlock(source.m_hDib);
+  if (copy == nullptr) {
+    m_Desc = tag_IMAGEDESC{};
+    m_Desc.bottomUp = 1;
+    return -3;
+  }
+  auto* base = static_cast<uint8_t*>(MemLock(copy));
+  const auto* sourceBase = reinterpret_cast<const uint8_t*>(source.m_pHeader);
+  m_hDib = copy;
+  m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(base);
+  m_pBits = base + (source.m_pBits - sourceBase);
+  m_Desc = source.m_Desc;
+  return 0;
+}
+
+void CMvrImg::InstallBlock(HMEMBLOCK block, BITMAPINFOHEADER* header) {
+  m_hDib = block;
+  m_pHeader = header;
+  m_pBits = GetDibBits(header);
+}
+
+void CMvrImg::TakeFrom(CMvrImg& other) {
+  if (&other == this) return;
+  Free();
+  m_hDib = other.m_hDib;
+  m_pHeader = other.m_pHeader;
+  m_pBits = other.m_pBits;
+  m_Desc = other.m_Desc;
+  other.m_hDib = nullptr;
+  other.m_pHeader = nullptr;
+  other.m_pBits = nullptr;
+  other.m_Desc.bottomUp = 1;
+}
+
+int CMvrImg::Attach(HMEMBLOCK block) {
+  Free();
+  if (block == nullptr) return -1;
+  auto* header = static_cast<BITMAPINFOHEADER*>(MemLock(block));
+  if (header == nullptr) return -3;
+  // The block comes from outside (clipboard, capture): its header must
+  // describe rows that lie inside it.
+  const int64_t blockSize = static_cast<int64_t>(MemSize(block));
+  bool valid = blockSize >= mvimage::kDibHeaderBytes && header->biSize >= 40 &&
+               header->biWidth > 0 && header->biHeight > 0;
+  tag_IMAGEDESC desc{};
+  if (valid) {
+    const int64_t stride = mvimage::DibStride(header->biWidth, header->biBitCount);
+    const int64_t rows = stride * header->biHeight;
+    const int64_t needed = static_cast<int64_t>(header->biSize) + DibPaletteBytes(header) + rows;
+    valid = mvimage::PositiveSize(stride) && mvimage::PositiveSize(rows) && needed <= blockSize &&
+            MakeImageDescFromDib(&desc, header->biWidth, header->biHeight, header->biBitCount) == 0;
+  }
+  if (!valid) {
+    MemUnlock(block);
+    return -1;
+  }
+  InstallBlock(block, header);
+  m_Desc = desc;
+  m_Desc.bottomUp = 1;
+  return 0;
+}
+
+HMEMBLOCK CMvrImg::Detach() {
+  HMEMBLOCK block = m_hDib;
+  m_hDib = nullptr;
+  m_pHeader = nullptr;
+  m_pBits = nullptr;
+  m_Desc.bottomUp = 1;
+  return block;
+}
