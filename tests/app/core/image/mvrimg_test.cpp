@@ -5,20 +5,12 @@
 
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
+#include "image_test_util.h"
 
 namespace {
 
-// Makes every allocation fail while it lives.
-struct FailAllocations {
-  FailAllocations() { MemSetFailHook([](size_t) { return 1; }); }
-  ~FailAllocations() { MemSetFailHook(nullptr); }
-};
-
-void FillPattern(CMvrImg& img) {
-  const auto& d = img.GetDesc();
-  for (int y = 0; y < d.height; ++y)
-    for (int i = 0; i < d.stride; ++i) img.RowPtr(y)[i] = static_cast<uint8_t>(y * 31 + i);
-}
+using imgtest::FailAllocations;
+using imgtest::FillPattern;
 
 TEST(CMvrImg, NewContainerIsEmptyWithZeroDescriptor) {
   CMvrImg img;

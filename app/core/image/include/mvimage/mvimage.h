@@ -5,6 +5,7 @@
 // movrachildimg.h.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "mv/dib.h"
 #include "mv/export.h"
@@ -69,3 +70,24 @@ MV_EXPORT int32_t MakeBitExpandTable(uint8_t* table, int32_t length, int32_t fla
 // 256 x 2 bytes: high then low nibble (swapped with 2), xor 15 with 1,
 // bit-reversed with 4, times 17 with 8.
 MV_EXPORT int32_t MakeNibbleExpandTable(uint8_t* table, int32_t length, int32_t flags);
+
+// --- Image files --------------------------------------------------------------
+// A new unlocked block holding the packed DIB of a BMP or bare DIB file, or
+// null (unreadable, truncated, compressed, top-down or unsupported file).
+MV_EXPORT HMEMBLOCK LoadBmpFile(const char* path);
+// Writes a DIB block as a BMP file (through a temporary file): 1, or 0 on failure.
+MV_EXPORT int32_t SaveBmpFile(const char* path, HMEMBLOCK block);
+// Header and palette of the BMP or DIB at the file position as a new unlocked
+// block; the file is left at the rows. Null on failure.
+MV_EXPORT HMEMBLOCK ReadBmpHeaders(std::FILE* file);
+// Layout code 0..9 of a raw file (10: unsupported) from depth, colour type and planar flag.
+MV_EXPORT int32_t RawLayoutCode(int32_t bitsPerSample, int32_t colourType, int32_t planar);
+// Reads a raw file into rows padded to 4 bytes: 0, -301 open, -311 read,
+// -335 file too short, -201 no memory, -101 unsupported layout.
+MV_EXPORT int32_t ReadRawImage(const char* path, int32_t width, int32_t height, uint8_t* dst,
+                               int32_t layoutCode, int32_t swap);
+// Writes rows padded to 4 bytes as an interleaved little-endian raw file: 0 or nonzero.
+MV_EXPORT int32_t WriteRawImage(const char* path, int32_t width, int32_t height,
+                                const uint8_t* src, int32_t layoutCode);
+// Size of a file; 0 for a null path or no such file, -1 from 4 GB on.
+MV_EXPORT int64_t GetFileSizeOf(const char* path);
