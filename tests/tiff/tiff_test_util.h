@@ -1,0 +1,71 @@
+// Helpers shared by the TIFF library's tests: loading with automatic release,
+// reading tag blocks, running the command-line tools.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zrtiff.h"
+
+namespace tifftest {
+
+// The result of QELTIFF_Load; both blocks released with QELTIFF_Free.
+struct Loaded {
+  int32_t result = 0;
+  TagInfo* tags = nullptr;
+  void* data = nullptr;
+  Loaded() = default;
+  Loaded(const Loaded&) = delete;
+  Loaded& operator=(const Loaded&) = delete;
+  ~Loaded() {
+    QELTIFF_Free(tags);
+    QELTIFF_Free(data);
+  }
+  const uint8_t* bytes() const { return static_cast<const uint8_t*>(data); }
+  std::vector<uint8_t> vec() const {
+    return result > 0 ? std::vector<uint8_t>(bytes(), bytes() + result) : std::vector<uint8_t>{};
+  }
+};
+
+inline void LoadInto(Loaded* out, const std::string& path, int32_t mode) {
+  out->result = QELTIFF_Load(path.c_str(), &out->tags, &out->data, mode);
+}
+
+struct Entry {
+  uint16_t tag, type;
+  uint32_t count, value;
+};
+
+inline uint16_t BlockCount(const TagInfo* block) {
+  uint16_t n;
+  std::memcpy(&n, block, 2);
+  return n;
+}
+
+inline Entry BlockEntry(const TagInfo* block, size_t i) {
+  Entry e;
+  const auto* p = reinterpret_cast<const uint8_t*>(block) + 2 + 12 * i;
+  std::memcpy(&e.tag, p, 2);
+  std::memcpy(&e.type, p + 2, 2);
+  std::memcpy(&e.count, p + 4, 4);
+  std::memcpy(&e.value, p + 8, 4);
+  return e;
+}
+
+inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> out(n);
+  for (auto& b : out) b = static_cast<uint8_t>(rng());
+  return out;
+}
+
+inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+
+// Runs a shell command; returns its exit status, what it printed (both
+// streams) in *output when given.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
+}  // namespace tifftest
