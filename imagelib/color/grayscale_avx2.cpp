@@ -1,0 +1,56 @@
+// Gray8 over 8-bit RGB rows with AVX2, eight pixels per 32-bit lane set:
+// the exact sum N = 298912 R + 114478 B + 586611 G from 16-bit
+// multiply-adds, then N / 10^6 through a float estimate that is never low
+// and at most one high, corrected by one integer compare.
+#include <immintrin.h>
+
+#include "grayscale_kernel.h"
+
+namespace mvcolor {
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i Gray8x8(const uint8_t* p) {
+  // Pixels 0-3 to the low lane, 4-7 (bytes 12-23) to the high lane.
+  const __m256i v =
+      _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  // Per pixel the 16-bit pairs (R, G), (B, 0) and (G, B).
+  const __m256i rg = _mm256_shuffle_epi8(v, _mm256_setr_epi8(2, -1, 1, -1, 5, -1, 4, -1, 8, -1, 7, -1, 11, -1, 10, -1,
+                                                             2, -1, 1, -1, 5, -1, 4, -1, 8, -1, 7, -1, 11, -1, 10, -1));
+  const __m256i b0 = _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1,
+                                                             0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1));
+  const __m256i gb = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1,
+                                                             1, -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1));
+  // N = 32 (9341 R + 18331 G + 3577 B) + 19 G + 14 B.
+  const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(9341 | (18331 << 16))),
+                                        _mm256_madd_epi16(b0, _mm256_set1_epi32(3577)));
+  const __m256i n = _mm256_add_epi32(_mm256_slli_epi32(high, 5), _mm256_madd_epi16(gb, _mm256_set1_epi32(19 | (14 << 16))));
+  // The factor lies just above 10^-6, so the estimate is the quotient or one more.
+  const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0000010e-6f)));
+  // One too many when q * 15625 > N / 64.
+  const __m256i qTimes = _mm256_madd_epi16(q, _mm256_set1_epi32(15625));
+  return _mm256_add_epi32(q, _mm256_cmpgt_epi32(qTimes, _mm256_srli_epi32(n, 6)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) static int32_t Gray8RowsAvx2Impl(uint8_t* dst, const uint8_t* src, int32_t width) {
+  int32_t x = 0;
+  // Each load reads 32 bytes for 24, so stop while 8 more bytes of the row follow.
+  for (; x + 36 <= width; x += 32) {
+    const uint8_t* p = src + 3 * x;
+    const __m256i a = _mm256_packus_epi32(Gray8x8(p), Gray8x8(p + 24));       // a0-3 b0-3 | a4-7 b4-7
+    const __m256i b = _mm256_packus_epi32(Gray8x8(p + 48), Gray8x8(p + 72));  // c0-3 d0-3 | c4-7 d4-7
+    const __m256i bytes = _mm256_packus_epi16(a, b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+  }
+  return x;
+}
+
+int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? Gray8RowsAvx2Impl(dst, src, width) : 0;
+}
+
+}  // namespace mvcolor

@@ -1,0 +1,82 @@
+// Inversion: every sample, K included, becomes the depth's maximum minus itself.
+#include <limits>
+
+#include "row_scan.h"
+
+namespace mvcolor {
+namespace {
+
+template <class T>
+inline T Invert(T v) {
+  return static_cast<T>(std::numeric_limits<T>::max() - v);
+}
+
+template <class T, int C>
+PixelRange* InverseProc(PixelRange* out, RasterContext* ctx) {
+  PixelRange range{};
+  for (int s = 0; s < C; ++s) {
+    const T v = Invert(Load<T>(ctx->srcCur + s * sizeof(T)));
+    Store<T>(ctx->dstCur + s * sizeof(T), v);
+    if (s == 0) {
+      range.low = range.high = v;
+    } else {
+      if (v < range.low) range.low = v;
+      if (v > range.high) range.high = v;
+    }
+  }
+  ctx->srcCur += sizeof(T) * C;
+  ctx->dstCur += sizeof(T) * C;
+  *out = range;
+  return out;
+}
+
+// max - v flips every bit, so inverting each byte inverts 16-bit samples too: so one byte loop serves
+// every depth. Blocks of a fixed size through a local copy vectorise whether
+// or not the source is the destination.
+void InvertBytes(uint8_t* dst, const uint8_t* src, size_t count) {
+  constexpr size_t kBlock = 64;
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    uint8_t block[kBlock];
+    std::memcpy(block, src + i, kBlock);
+    for (size_t j = 0; j < kBlock; ++j) block[j] = Invert(block[j]);
+    std::memcpy(dst + i, block, kBlock);
+  }
+  for (; i < count; ++i) dst[i] = Invert(src[i]);
+}
+
+}  // namespace
+}  // namespace mvcolor
+
+using namespace mvcolor;
+
+PixelRange* COLOR_Inverse8Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint8_t, 1>(out, ctx);
+}
+PixelRange* COLOR_Inverse24Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint8_t, 3>(out, ctx);
+}
+PixelRange* COLOR_Inverse32Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint8_t, 4>(out, ctx);
+}
+PixelRange* COLOR_Inverse16Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint16_t, 1>(out, ctx);
+}
+PixelRange* COLOR_Inverse48Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint16_t, 3>(out, ctx);
+}
+PixelRange* COLOR_Inverse64Proc(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {
+  return InverseProc<uint16_t, 4>(out, ctx);
+}
+
+int32_t COLOR_Inverse(const tag_IMAGEDESC* desc, void* dst, void* src) {
+  if (desc == nullptr || dst == nullptr || src == nullptr) return -1;
+  const int channels = ChannelsOf(desc->colourType);
+  if ((desc->bitsPerSample != 8 && desc->bitsPerSample != 16) || channels == 0) return -1;
+  const size_t pixelBytes = static_cast<size_t>(channels) * desc->bitsPerSample / 8;
+  const RowScan scan(*desc, dst, *desc, src);
+  scan.forEachRow([&](uint8_t* d, const uint8_t* s, int32_t width) {
+    InvertBytes(d, s, static_cast<size_t>(width) * pixelBytes);
+  });
+  return 0;
+}
