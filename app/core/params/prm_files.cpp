@@ -1,0 +1,126 @@
+// The look-up-table files (one per record and channel) and the kernel file.
+// All numbers are little-endian; every write replaces its file through a
+// temporary file and a rename, so a failed write keeps the previous file.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "mvparams/movraprm.h"
+#include "mvplatform/fileio.h"
+#include "mvplatform/memblock.h"
+
+namespace {
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+std::string tableFileName(const tag_DEPTHPRM& record, int channel) {
+  return record.LUT_Name + "-" + std::to_string(channel) + ".dat";
+}
+
+// Memory entries of `width` bytes <-> little-endian file bytes (in place).
+void swapToOrFromLittle(uint8_t* bytes, size_t count, size_t width) {
+  if constexpr (std::endian::native == std::endian::big)
+    for (size_t i = 0; i + width <= count; i += width) std::reverse(bytes + i, bytes + i + width);
+}
+
+// Truncated toward zero, low bits kept; values no integer can hold give 0.
+uint32_t defaultEntry(double value) {
+  if (!(std::fabs(value) < 9.2e18)) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
+}
+
+// Reads up to `limit` bytes of a file; false when it cannot be opened.
+bool readUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(limit);
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(limit));
+  out.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+size_t tableRoom(const tag_DEPTHPRM& record, int channel) {
+  return std::min(static_cast<size_t>(std::max(record.LutBytes, 0)), MemSize(MemHandle(record.Lut[channel])));
+}
+}  // namespace
+
+int clsMovraPrm::CreateLutFiles(const tag_DEPTHPRM& record) {
+  if (record.LutBytes <= 0) return -201;
+  HMEMBLOCK block = MemAlloc(static_cast<size_t>(record.LutBytes));
+  auto* table = static_cast<uint8_t*>(MemLock(block));
+  if (table == nullptr) {
+    MemFree(block);
+    return -201;
+  }
+  const bool wide = record.OutBits == 16;
+  const int entries = wide ? record.LutBytes / 2 : record.LutBytes;
+  for (int i = 0; i < entries; ++i) {
+    uint32_t v = defaultEntry(static_cast<double>(i) * record.LUT_Gain + record.LUT_Offset);
+    if (wide) {
+      table[2 * i] = static_cast<uint8_t>(v);  // little-endian in the file
+      table[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    } else {
+      table[i] = static_cast<uint8_t>(v);
+    }
+  }
+  int result = 0;
+  for (int c = 0; c < record.Channels && c < 4; ++c) {
+    std::string name = tableFileName(record, c);
+    if (GetFileSize64(name.c_str()) >= record.LutBytes) continue;  // a whole table is kept
+    if (WriteFileAtomic(name.c_str(), table, static_cast<size_t>(record.LutBytes)) != 0) {
+      result = -301;
+      break;
+    }
+  }
+  MemUnlock(block);
+  MemFree(block);
+  return result;
+}
+
+int clsMovraPrm::ReadLutFiles(tag_DEPTHPRM& record) {
+  if (record.Lut[0] == nullptr) return 0;
+  const size_t width = record.OutBits == 16 ? 2 : 1;
+  for (int c = 0; c < record.Channels && c < 4; ++c) {
+    if (record.Lut[c] == nullptr) continue;
+    std::vector<uint8_t> bytes;
+    if (!readUpTo(tableFileName(record, c), tableRoom(record, c), bytes)) return -301;
+    swapToOrFromLittle(bytes.data(), bytes.size(), width);
+    std::memcpy(record.Lut[c], bytes.data(), bytes.size());  // a short file fills the start only
+  }
+  return 0;
+}
+
+int clsMovraPrm::WriteLutFiles(const tag_DEPTHPRM& record) {
+  if (record.Valid == 0) return 0;
+  const size_t width = record.OutBits == 16 ? 2 : 1;
+  for (int c = 0; c < record.Channels && c < 4; ++c) {
+    if (record.Lut[c] == nullptr) continue;
+    std::vector<uint8_t> bytes(static_cast<uint8_t*>(record.Lut[c]),
+                               static_cast<uint8_t*>(record.Lut[c]) + tableRoom(record, c));
+    swapToOrFromLittle(bytes.data(), bytes.size(), width);
+    if (WriteFileAtomic(tableFileName(record, c).c_str(), bytes.data(), bytes.size()) != 0) return -301;
+  }
+  return 0;
+}
+
+int clsMovraPrm::CheckCustomFile(const tag_CUSTOMPRM& record) {
+  if (GetFileSize64(record.Name.c_str()) >= kKernelFileBytes) return 0;
+  return WriteCustomFile(record);
+}
+
+int clsMovraPrm::ReadCustomFile(tag_CUSTOMPRM& record) {
+  std::vector<uint8_t> bytes;
+  if (!readUpTo(record.Name, kKernelFileBytes, bytes)) return -301;
+  swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
+  std::memcpy(record.Kernel, bytes.data(), bytes.size());
+  return 0;
+}
+
+int clsMovraPrm::WriteCustomFile(const tag_CUSTOMPRM& record) {
+  std::vector<uint8_t> bytes(kKernelFileBytes);
+  std::memcpy(bytes.data(), record.Kernel, bytes.size());
+  swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
+  return WriteFileAtomic(record.Name.c_str(), bytes.data(), bytes.size()) == 0 ? 0 : -301;
+}

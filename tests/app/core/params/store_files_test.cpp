@@ -1,0 +1,177 @@
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "mvparams/lutset.h"
+#include "store_fixture.h"
+
+namespace {
+std::vector<uint8_t> le16(uint32_t (*f)(uint32_t)) {
+  std::vector<uint8_t> out;
+  for (uint32_t v = 0; v < 256; ++v) {
+    out.push_back(static_cast<uint8_t>(f(v)));
+    out.push_back(static_cast<uint8_t>(f(v) >> 8));
+  }
+  return out;
+}
+
+ino_t inodeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_ino;
+}
+}  // namespace
+
+using StoreFiles = StoreTest;
+
+TEST_F(StoreFiles, AFirstStartCreatesTheDataFolderAndEveryDefaultFile) {
+  auto store = NewStore();
+  EXPECT_EQ(store->DataDir, dir.file("data"));
+  EXPECT_EQ(store->IniPath, data("mvopt.ini"));
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.file("data"))) files += e.is_regular_file();
+  EXPECT_EQ(files, 8u * 4 + 11 + 1);  // 8 tables per conversion, 11 display tables, the kernel
+  EXPECT_EQ(mvtest::ReadBytes(data("Gray-8To16-0.dat")), le16([](uint32_t v) { return v * 257; }));
+  auto narrow = mvtest::ReadBytes(data("Gray-16To8-0.dat"));
+  ASSERT_EQ(narrow.size(), 65536u);
+  for (uint32_t v = 0; v < 65536; v += 97) EXPECT_EQ(narrow[v], v >> 8);
+  auto identity = mvtest::ReadBytes(data("CMYK-16To16-3.dat"));
+  ASSERT_EQ(identity.size(), 131072u);
+  EXPECT_EQ(identity[2 * 0x1234], 0x34);
+  EXPECT_EQ(identity[2 * 0x1234 + 1], 0x12);
+  EXPECT_EQ(mvtest::ReadBytes(data("Disp-IBG-0.dat")).size(), 256u);
+  auto kernel = mvtest::ReadBytes(data("customopr.dat"));
+  ASSERT_EQ(kernel.size(), 20808u);
+  const uint8_t one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};  // 1.0, little-endian
+  EXPECT_EQ(std::memcmp(kernel.data() + 32, one, 8), 0);
+  size_t nonzero = 0;
+  for (uint8_t b : kernel) nonzero += b != 0;
+  EXPECT_EQ(nonzero, 2u);
+}
+
+TEST_F(StoreFiles, ShortFilesAreReplacedAndWholeOnesKept) {
+  std::filesystem::create_directories(dir.file("data"));
+  struct Case {
+    const char* name;
+    size_t size;
+    bool kept;
+  } cases[] = {{"Gray-16To8-0.dat", 65535, false}, {"RGB-16To8-1.dat", 65537, true},
+               {"customopr.dat", 20807, false},    {"Disp-UCR-0.dat", 256, true}};
+  for (const auto& c : cases) mvtest::WriteBytes(data(c.name), std::vector<uint8_t>(c.size, 0x77));
+  NewStore();
+  for (const auto& c : cases) {
+    auto bytes = mvtest::ReadBytes(data(c.name));
+    EXPECT_EQ(bytes == std::vector<uint8_t>(c.size, 0x77), c.kept) << c.name;
+  }
+  auto replaced = mvtest::ReadBytes(data("Gray-16To8-0.dat"));
+  ASSERT_EQ(replaced.size(), 65536u);
+  EXPECT_EQ(replaced[65535], 255);
+  EXPECT_EQ(replaced[255], 0);
+  EXPECT_EQ(replaced[256], 1);
+}
+
+TEST_F(StoreFiles, ADeletedTableIsRecreatedAloneAtTheNextStart) {
+  NewStore();
+  mvtest::WriteBytes(data("RGB-8To8-0.dat"), std::vector<uint8_t>(256, 9));
+  std::filesystem::remove(data("RGB-8To8-1.dat"));
+  NewStore();
+  auto one = mvtest::ReadBytes(data("RGB-8To8-1.dat"));
+  ASSERT_EQ(one.size(), 256u);
+  for (int v = 0; v < 256; ++v) EXPECT_EQ(one[v], v);
+  EXPECT_EQ(mvtest::ReadBytes(data("RGB-8To8-0.dat")), std::vector<uint8_t>(256, 9));
+}
+
+TEST_F(StoreFiles, TablesAndKernelRoundTripAndAreReplacedByRename) {
+  auto store = NewStore();
+  ASSERT_EQ(store->AllocDepthLuts(), 0);
+  tag_DEPTHPRM& r = store->Depth[DepthRGB8To16];
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) static_cast<uint16_t*>(r.Lut[c])[v] = static_cast<uint16_t>(v * 31 + c);
+  EXPECT_EQ(store->WriteLutFiles(r), 0);  // not valid: nothing written
+  EXPECT_EQ(mvtest::ReadBytes(data("RGB-8To16-2.dat"))[0], 0);
+  r.Valid = 1;
+  ino_t before = inodeOf(data("RGB-8To16-2.dat"));
+  EXPECT_EQ(store->WriteLutFiles(r), 0);
+  EXPECT_NE(inodeOf(data("RGB-8To16-2.dat")), before);
+  auto bytes = mvtest::ReadBytes(data("RGB-8To16-2.dat"));
+  EXPECT_EQ(bytes[2 * 100], static_cast<uint8_t>(100 * 31 + 2));
+  EXPECT_EQ(bytes[2 * 100 + 1], (100 * 31 + 2) >> 8);
+
+  auto other = NewStore();
+  ASSERT_EQ(other->AllocDepthLuts(), 0);
+  EXPECT_EQ(other->ReadLutFiles(other->Depth[DepthRGB8To16]), 0);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(std::memcmp(other->Depth[DepthRGB8To16].Lut[c], r.Lut[c], 512), 0) << c;
+
+  store->Custom.Kernel[0] = -0.125;
+  store->Custom.Kernel[2600] = 3.5;
+  EXPECT_EQ(store->WriteCustomFile(store->Custom), 0);
+  EXPECT_EQ(other->ReadCustomFile(other->Custom), 0);
+  EXPECT_EQ(other->Custom.Kernel[0], -0.125);
+  EXPECT_EQ(other->Custom.Kernel[2600], 3.5);
+  EXPECT_EQ(other->Custom.Kernel[4], 1.0);
+}
+
+TEST_F(StoreFiles, MissingFilesLeaveTablesAsTheyWereAndCreateNothing) {
+  auto store = NewStore();
+  ASSERT_EQ(store->AllocDepthLuts(), 0);
+  tag_DEPTHPRM& r = store->Depth[DepthCMYK8To8];
+  r.LUT_Name = dir.file("elsewhere/CMYK");
+  EXPECT_EQ(store->ReadLutFiles(r), -301);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(static_cast<uint8_t*>(r.Lut[c])[200], 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+  store->Custom.Name = dir.file("elsewhere/k.dat");
+  EXPECT_EQ(store->ReadCustomFile(store->Custom), -301);
+  EXPECT_EQ(store->WriteCustomFile(store->Custom), -301);
+  r.Valid = 1;
+  EXPECT_EQ(store->WriteLutFiles(r), -301);
+  FnFreeLutSet(r.Lut);
+  EXPECT_EQ(store->ReadLutFiles(r), 0);  // no tables: nothing to read
+}
+
+TEST_F(StoreFiles, WithoutADataFolderTheStoreGoesOnWithItsDefaults) {
+  clsMovraPrm store(dir.file("missing/program/movra32"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  EXPECT_EQ(store.CreateLutFiles(store.Depth[DepthGray8To8]), -301);
+  EXPECT_EQ(store.Custom.Kernel[4], 1.0);
+  EXPECT_EQ(store.ReadAll(), 0);
+  EXPECT_EQ(store.FuncCommon[30].BorderMethod, 1);
+}
+
+TEST_F(StoreFiles, DefaultsAndTheFuncIdTable) {
+  auto s = NewStore();
+  EXPECT_EQ(clsMovraPrm::DepthKindOf(5, 16), DepthGray16To16);
+  EXPECT_EQ(clsMovraPrm::DepthKindOf(4, 48), DepthRGB16To8);
+  EXPECT_EQ(s->Common(3, 16), nullptr);
+  EXPECT_EQ(s->Record(3, 16), nullptr);
+  EXPECT_EQ(s->Common(5, 64), &s->DepthCommon[DepthCMYK16To16]);
+  EXPECT_STREQ(clsMovraPrm::SectionOf(3, 24), "DepthRGB8To16");
+  EXPECT_STREQ(clsMovraPrm::SectionOf(16), "Robarts");
+  EXPECT_EQ(clsMovraPrm::SectionOf(15), nullptr);
+  EXPECT_EQ(s->Record(15), &s->Rank[3]);
+  EXPECT_EQ(s->Record(22), &s->Edge[6]);
+  for (int id : {0, 1, 2, 6, 7, 10, 35, 36, 71}) EXPECT_EQ(s->Common(id), nullptr) << id;
+  EXPECT_EQ(s->Common(70), &s->UserCommon[3][7]);
+  EXPECT_EQ(s->Common(70)->BorderMethod, 1);
+  EXPECT_EQ(s->Common(70)->WinSize, 1);
+  EXPECT_EQ(s->Common(14)->BorderMethod, 0);
+  EXPECT_EQ(s->Common(34)->BorderMethod, 1);
+  EXPECT_EQ(s->Affine[0].ValueX, 1.0);
+  EXPECT_EQ(s->Affine[1].ValueY, 0.0);
+  EXPECT_EQ(s->Rank[2].Rank, 5);
+  EXPECT_EQ(s->Edge[3].Proc, 1);
+  EXPECT_EQ(s->Custom.Name, data("customopr.dat"));
+  const tag_DEPTHPRM& d = s->Depth[DepthRGB16To8];
+  EXPECT_EQ(d.Code, 6192);
+  EXPECT_EQ(d.LutBytes, 65536);
+  EXPECT_EQ(d.Lines[3].RuleCount, 2);
+  EXPECT_EQ(d.Lines[3].Rule[1].InputLo, 65281u);
+  EXPECT_EQ(d.Editor.InputHi, 65280u);
+  EXPECT_EQ(d.BitSelect[0][7], 17);
+  EXPECT_EQ(d.BitSelect[0][8], 0);
+  EXPECT_EQ(d.LUT_Gain, 0.00390625);
+  EXPECT_EQ(d.LUT_Name, data("RGB-16To8"));
+  EXPECT_EQ(s->Disp[DepthDispCMYK].Code, 8256);
+  EXPECT_EQ(s->Disp[DepthDispCMYK].LUT_Name, data("Disp-64To32"));
+}
