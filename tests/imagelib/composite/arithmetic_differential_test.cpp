@@ -1,0 +1,88 @@
+// COMPOSITE_Arithmetic's row loops against the engine's generic row driver
+// with the exported procedure and line callbacks: identical bytes for every
+// operation, format and kind of post-processing, on random images with
+// operands smaller and larger than the source.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "mvcomposite.h"
+#include "test_image.h"
+
+namespace {
+
+using rastertest::TestImage;
+
+#define MV_PROC_ROW(name)                                                                        \
+  {                                                                                              \
+    COMPOSITE_##name##8Proc, COMPOSITE_##name##24Proc, COMPOSITE_##name##32Proc,                 \
+        COMPOSITE_##name##16Proc, COMPOSITE_##name##48Proc, COMPOSITE_##name##64Proc             \
+  }
+const RasterPixelProc kProcs[15][6] = {
+    MV_PROC_ROW(Add), MV_PROC_ROW(Sub),       MV_PROC_ROW(Multi), MV_PROC_ROW(Div), MV_PROC_ROW(Mod),
+    MV_PROC_ROW(Max), MV_PROC_ROW(Min),       MV_PROC_ROW(And),   MV_PROC_ROW(Or),  MV_PROC_ROW(Xor),
+    MV_PROC_ROW(SquareSum), MV_PROC_ROW(RSS), MV_PROC_ROW(Pow),   MV_PROC_ROW(Log), MV_PROC_ROW(Atan)};
+
+struct Format {
+  int bits, channels;
+};
+const Format kFormats[] = {{8, 1}, {8, 3}, {8, 4}, {16, 1}, {16, 3}, {16, 4}};
+
+tag_POSTPROC PostOf(int mode) {
+  tag_POSTPROC post{};
+  post.Gain = 1;
+  post.ClipMax = 255;
+  switch (mode) {
+    case 1: post.DoABSPrep = post.DoLinear = 1, post.Gain = -1.7, post.Offset = 0.3; break;
+    case 2: post.DoLinear = post.DoABSPost = post.DoClip = 1, post.Gain = 0.01, post.Offset = -3, post.ClipMin = 1; break;
+    case 3: post.DoNormal = 1; break;
+    case 4: post.DoLinear = 1, post.Gain = 1e300; break;  // values past every range
+    default: break;
+  }
+  return post;
+}
+
+int Size(std::mt19937& rng) { return 1 + static_cast<int>(rng() % 23); }
+
+TEST(ArithmeticDifferential, RowLoopsMatchTheGenericDriver) {
+  std::mt19937 rng(51);
+  for (int f = 0; f < 6; ++f)
+    for (int32_t op = 0; op <= 14; ++op)
+      for (int mode = 0; mode <= 4; ++mode) {
+        const Format& format = kFormats[f];
+        const int w = Size(rng), h = Size(rng);
+        TestImage src(w, h, format.bits, format.channels), operand(Size(rng), Size(rng), format.bits,
+                                                                   format.channels);
+        src.randomise(rng);
+        operand.randomise(rng);
+        // Small samples too, where the operations have their special cases.
+        for (size_t i = 0; i < src.bytes.size(); i += 3) src.bytes[i] %= 3;
+        for (size_t i = 1; i < operand.bytes.size(); i += 3) operand.bytes[i] %= 3;
+        TestImage fast(w, h, format.bits, format.channels);
+        fast.randomise(rng);
+        TestImage generic = fast;
+        const tag_POSTPROC post = PostOf(mode);
+        ASSERT_EQ(COMPOSITE_Arithmetic(&fast.desc, fast.data(), &src.desc, src.data(), &operand.desc,
+                                       operand.data(), op, &post),
+                  0);
+
+        RasterContext ctx{};
+        ctx.post = post;
+        SecondOperand second{operand.desc.width, operand.desc.height, operand.desc.stride, operand.data(), nullptr,
+                             nullptr};
+        ctx.op = &second;
+        DstGeometry geometry{};
+        RasterProcs procs{};
+        procs.proc = kProcs[op][f];
+        procs.prepLine = COMPOSITE_PrepLineArithmetic;
+        procs.postLine = COMPOSITE_PostLineArithmetic;
+        procs.prep = RASTER_Prep;
+        procs.post = RASTER_Post;
+        ASSERT_EQ(RASTER_Transe(&ctx, &generic.desc, generic.data(), &src.desc, src.data(), &geometry, &procs), 0);
+        ASSERT_EQ(fast.bytes, generic.bytes)
+            << "op " << op << " format " << format.bits << "x" << format.channels << " post " << mode;
+      }
+}
+
+}  // namespace
