@@ -1,7 +1,6 @@
 // Gray8 over 8-bit RGB rows with AVX2, eight pixels per 32-bit lane set:
 // the exact sum N = 298912 R + 114478 B + 586611 G from 16-bit
-// multiply-adds, then N / 10^6 through a float estimate that is never low
-// and at most one high, corrected by one integer compare.
+// multiply-adds, then the quotient N / 10^6 from one float product.
 #include <immintrin.h>
 
 #include "grayscale_kernel.h"
@@ -24,12 +23,14 @@ __attribute__((target("avx2"))) inline __m256i Gray8x8(const uint8_t* p) {
   // N = 32 (9341 R + 18331 G + 3577 B) + 19 G + 14 B.
   const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(9341 | (18331 << 16))),
                                         _mm256_madd_epi16(b0, _mm256_set1_epi32(3577)));
-  const __m256i n = _mm256_add_epi32(_mm256_slli_epi32(high, 5), _mm256_madd_epi16(gb, _mm256_set1_epi32(19 | (14 << 16))));
-  // The factor lies just above 10^-6, so the estimate is the quotient or one more.
-  const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0000010e-6f)));
-  // One too many when q * 15625 > N / 64.
-  const __m256i qTimes = _mm256_madd_epi16(q, _mm256_set1_epi32(15625));
-  return _mm256_add_epi32(q, _mm256_cmpgt_epi32(qTimes, _mm256_srli_epi32(n, 6)));
+  const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(high, 5), _mm256_madd_epi16(gb, _mm256_set1_epi32(19 | (14 << 16))));
+  // N / 10^6 = (N / 64) / 15625, and N / 64 < 2^22 is exact in a float. The
+  // factor is the float just above 1 / 15625 (1.1e-7 too large), which
+  // outweighs the product's rounding (6e-8): the product is never below the
+  // exact quotient and at most 256 * 1.7e-7 above it, less than the 1 / 15625
+  // by which a quotient that is not whole stays below the next integer.
+  const __m256 n = _mm256_cvtepi32_ps(_mm256_srli_epi32(sum, 6));
+  return _mm256_cvttps_epi32(_mm256_mul_ps(n, _mm256_set1_ps(0x1.0c6f7cp-14f)));
 }
 
 }  // namespace

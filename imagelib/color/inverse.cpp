@@ -1,6 +1,7 @@
 // Inversion: every sample, K included, becomes the depth's maximum minus itself.
 #include <limits>
 
+#include "byte_rows.h"
 #include "row_scan.h"
 
 namespace mvcolor {
@@ -30,19 +31,10 @@ PixelRange* InverseProc(PixelRange* out, RasterContext* ctx) {
   return out;
 }
 
-// max - v flips every bit, so inverting each byte inverts 16-bit samples too: so one byte loop serves
-// every depth. Blocks of a fixed size through a local copy vectorise whether
-// or not the source is the destination.
-void InvertBytes(uint8_t* dst, const uint8_t* src, size_t count) {
-  constexpr size_t kBlock = 64;
-  size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
-    uint8_t block[kBlock];
-    std::memcpy(block, src + i, kBlock);
-    for (size_t j = 0; j < kBlock; ++j) block[j] = Invert(block[j]);
-    std::memcpy(dst + i, block, kBlock);
-  }
-  for (; i < count; ++i) dst[i] = Invert(src[i]);
+// max - v flips every bit, so inverting each byte inverts 16-bit samples too:
+// one byte loop serves every depth.
+__attribute__((target_clones("avx2", "default"))) void InvertBytes(uint8_t* dst, const uint8_t* src, size_t count) {
+  MapBytes(dst, src, count, [](uint8_t v) { return Invert(v); });
 }
 
 }  // namespace

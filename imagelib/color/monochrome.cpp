@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "byte_rows.h"
 #include "row_scan.h"
 
 namespace mvcolor {
@@ -40,22 +41,14 @@ ByteRange NarrowToBytes(int32_t lower, int32_t upper, const MonoLevels& levels) 
           RasterStore8(levels.inside), RasterStore8(levels.outside)};
 }
 
-void BinariseRow(const ByteRange& r, uint8_t* dst, const uint8_t* src, int32_t width) {
+__attribute__((target_clones("avx2", "default"))) void BinariseRow(const ByteRange& r, uint8_t* dst,
+                                                                   const uint8_t* src, int32_t width) {
   if (!r.any) {
     std::fill_n(dst, width, r.outside);
     return;
   }
-  // Blocks of a fixed size through a local copy vectorise whether or not
-  // the source is the destination.
-  constexpr int32_t kBlock = 64;
-  int32_t x = 0;
-  for (; x + kBlock <= width; x += kBlock) {
-    uint8_t block[kBlock];
-    std::memcpy(block, src + x, kBlock);
-    for (int32_t i = 0; i < kBlock; ++i) block[i] = Binarise(block[i], r.lower, r.upper, r.inside, r.outside);
-    std::memcpy(dst + x, block, kBlock);
-  }
-  for (; x < width; ++x) dst[x] = Binarise(src[x], r.lower, r.upper, r.inside, r.outside);
+  MapBytes(dst, src, static_cast<size_t>(width),
+           [&r](uint8_t v) { return Binarise(v, r.lower, r.upper, r.inside, r.outside); });
 }
 
 }  // namespace
