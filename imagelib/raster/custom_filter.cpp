@@ -4,6 +4,7 @@
 // gets the bits of RASTER_Filter8Proc/16Proc in RASTER_Filter.
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "mvplatform/memblock.h"
@@ -13,9 +14,6 @@
 #include "scan_driver.h"
 
 namespace {
-
-// Columns computed together: the sums stay in the first-level cache.
-constexpr int64_t kBlock = 256;
 
 struct Convolution {
   const uint8_t* src;
@@ -30,7 +28,7 @@ struct Convolution {
 };
 
 // One part's work area: the kernel's source rows as doubles (a ring of
-// `size` rows) and the sums of one block.
+// `size` rows) and the sums of one window row.
 struct WorkArea {
   HMEMBLOCK block = nullptr;
   double* rows = nullptr;
@@ -39,7 +37,7 @@ struct WorkArea {
 };
 
 bool Acquire(WorkArea& area, const Convolution& c) {
-  const int64_t count = c.size * c.span + kBlock;
+  const int64_t count = c.size * c.span + c.n;
   area.block = MemAlloc(static_cast<size_t>(count) * sizeof(double));
   area.rows = static_cast<double*>(MemLock(area.block));
   if (area.rows == nullptr) return false;
@@ -66,35 +64,75 @@ const double* SourceRow(WorkArea& area, const Convolution& c, int64_t r) {
   return row;
 }
 
-// sums[k] += w * s[k] for one block: one product of every pixel of the block.
-void AddProducts(double* __restrict sums, const double* __restrict s, double w, int64_t count) {
-  for (int64_t k = 0; k < count; ++k) sums[k] += w * s[k];
+// Four neighbouring sums in one vector; 32 pixels are summed at once, in
+// registers, each from 0 in the kernel's order.
+typedef double Lane4 __attribute__((vector_size(32)));
+
+// a += w * p[0..3]: one product per pixel, then one addition.
+inline void AddProducts(Lane4& a, double w, const double* p) {
+  Lane4 s;
+  std::memcpy(&s, p, sizeof s);
+  a += w * s;
+}
+
+// The sums of a window row: sums[k] for the pixel whose neighbourhood
+// starts at column k of the rows. Built for AVX2 and for the baseline; both
+// round every product and every addition alike.
+__attribute__((target_clones("avx2", "default"))) void SumRow(const double* const* rows, const double* coef,
+                                                                int64_t size, int64_t n, double* sums) {
+  int64_t x = 0;
+  for (; x + 32 <= n; x += 32) {
+    Lane4 a0{}, a1{}, a2{}, a3{}, a4{}, a5{}, a6{}, a7{};
+    for (int64_t i = 0; i < size; ++i) {
+      const double* row = rows[i] + x;
+      const double* weights = coef + i * size;
+      for (int64_t j = 0; j < size; ++j) {
+        const double w = weights[j];
+        const double* s = row + j;
+        AddProducts(a0, w, s);
+        AddProducts(a1, w, s + 4);
+        AddProducts(a2, w, s + 8);
+        AddProducts(a3, w, s + 12);
+        AddProducts(a4, w, s + 16);
+        AddProducts(a5, w, s + 20);
+        AddProducts(a6, w, s + 24);
+        AddProducts(a7, w, s + 28);
+      }
+    }
+    Lane4* out = reinterpret_cast<Lane4*>(sums + x);
+    std::memcpy(out, &a0, sizeof a0);
+    std::memcpy(out + 1, &a1, sizeof a1);
+    std::memcpy(out + 2, &a2, sizeof a2);
+    std::memcpy(out + 3, &a3, sizeof a3);
+    std::memcpy(out + 4, &a4, sizeof a4);
+    std::memcpy(out + 5, &a5, sizeof a5);
+    std::memcpy(out + 6, &a6, sizeof a6);
+    std::memcpy(out + 7, &a7, sizeof a7);
+  }
+  for (; x < n; ++x) {
+    double sum = 0.0;
+    for (int64_t i = 0; i < size; ++i)
+      for (int64_t j = 0; j < size; ++j) sum += coef[i * size + j] * rows[i][x + j];
+    sums[x] = sum;
+  }
 }
 
 // Runs window rows [first, last): with `store` the post-processed values are
 // stored, else only their range is collected.
 template <class T>
-void ConvolveRows(WorkArea& area, const Convolution& c, const RasterContext& ctx, int64_t first, int64_t last,
+void ConvolveRows(WorkArea& area, const Convolution& c, const RasterContext& shared, int64_t first, int64_t last,
                   bool store, PixelRange& range) {
+  const RasterContext ctx = shared;  // a copy the stores cannot alias
   std::vector<const double*> rows(static_cast<size_t>(c.size));
   for (int64_t y = c.y0 + first; y < c.y0 + last; ++y) {
     for (int64_t i = 0; i < c.size; ++i) rows[static_cast<size_t>(i)] = SourceRow<T>(area, c, y - c.half + i);
-    uint8_t* out = c.dst + y * c.stride + c.half * static_cast<int64_t>(sizeof(T));
-    for (int64_t b = 0; b < c.n; b += kBlock) {
-      const int64_t count = std::min(kBlock, c.n - b);
-      std::fill_n(area.sums, count, 0.0);
-      for (int64_t i = 0; i < c.size; ++i) {
-        const double* weights = c.coef + i * c.size;
-        for (int64_t j = 0; j < c.size; ++j) AddProducts(area.sums, rows[static_cast<size_t>(i)] + b + j, weights[j], count);
-      }
-      for (int64_t k = 0; k < count; ++k) {
-        const double v = RasterPostProcess(ctx, area.sums[k]);
-        if (store) {
-          mvraster::StoreSample<T>(out + (b + k) * static_cast<int64_t>(sizeof(T)), mvraster::StoreValue<T>(v));
-        } else {
-          mvraster::Extend(range, v);
-        }
-      }
+    SumRow(rows.data(), c.coef, c.size, c.n, area.sums);
+    RasterPostProcessRow(ctx, area.sums, static_cast<size_t>(c.n));
+    if (store) {
+      mvraster::StoreRow<T>(area.sums, c.dst + y * c.stride + c.half * static_cast<int64_t>(sizeof(T)),
+                            static_cast<size_t>(c.n));
+    } else {
+      for (int64_t k = 0; k < c.n; ++k) mvraster::Extend(range, area.sums[k]);
     }
   }
 }

@@ -24,12 +24,9 @@ void MapImage(const Rows& rows, const void* const set[4]) {
   const void* bySample[C];
   mvraster::TablesBySample<C>(set, bySample);
   mvraster::RunParts(rows.parts, rows.height, [&](int64_t first, int64_t last, int) {
-    for (int64_t y = first; y < last; ++y) {
-      const uint8_t* s = rows.src + y * rows.srcStride;
-      uint8_t* d = rows.dst + y * rows.dstStride;
-      for (int32_t x = 0; x < rows.width; ++x, s += sizeof(In) * C, d += sizeof(Out) * C)
-        mvraster::MapPixel<In, Out, C>(s, d, bySample);
-    }
+    for (int64_t y = first; y < last; ++y)
+      mvraster::MapRow<In, Out, C>(rows.src + y * rows.srcStride, rows.dst + y * rows.dstStride,
+                                   static_cast<size_t>(rows.width), bySample);
   });
 }
 

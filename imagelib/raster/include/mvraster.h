@@ -130,6 +130,30 @@ inline double RasterPostProcess(const RasterContext& ctx, double v) {
   return v;
 }
 
+// The same chain over a row of values in place, one step at a time: every
+// value meets the same operations in the same order, so the bits are those
+// of RasterPostProcess, and each step is a loop the compiler vectorises.
+inline void RasterPostProcessRow(const RasterContext& ctx, double* values, size_t count) {
+  const tag_POSTPROC p = ctx.post;
+  if (p.DoABSPrep != 0)
+    for (size_t k = 0; k < count; ++k) values[k] = values[k] < 0 ? -values[k] : values[k];
+  if (p.DoLinear != 0)
+    for (size_t k = 0; k < count; ++k) values[k] = values[k] * p.Gain + p.Offset;
+  if (p.DoABSPost != 0)
+    for (size_t k = 0; k < count; ++k) values[k] = values[k] < 0 ? -values[k] : values[k];
+  if (p.DoClip != 0) {
+    for (size_t k = 0; k < count; ++k) {
+      double v = values[k];
+      v = v > p.ClipMax ? p.ClipMax : v;
+      values[k] = v < p.ClipMin ? p.ClipMin : v;
+    }
+  }
+  if (p.DoNormal != 0) {
+    const double scale = ctx.scale, offset = ctx.offset;
+    for (size_t k = 0; k < count; ++k) values[k] = values[k] * scale + offset;
+  }
+}
+
 // Storing a computed value: truncated toward zero to a signed 64-bit integer,
 // low 8 or 16 bits kept. NaN and values outside the int64 range store 0
 // (a plain cast of those is undefined).
