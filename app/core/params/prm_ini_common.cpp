@@ -2,40 +2,35 @@
 #include "mvparams/movraprm.h"
 #include "prm_ini.h"
 
+namespace {
+using namespace mvparams;
+
+// Read defaults are constants, not the block's current values.
+constexpr Field<tag_OPTCOMMON> kBlockKeys[] = {
+    IntKey("WinSize", &tag_OPTCOMMON::WinSize, 1, 0, kMaxWinSize),  // the kernel room is 51 x 51
+    IntKey("BorderMethod", &tag_OPTCOMMON::BorderMethod, 0, 0, 4),
+    IntKey("AutoPreView", &tag_OPTCOMMON::AutoPreView, 1),
+    IntKey("SkipNextDlg", &tag_OPTCOMMON::SkipNextDlg, 0),
+};
+constexpr Field<tag_POSTPROC> kPostKeys[] = {
+    IntKey("DoABSPrep", &tag_POSTPROC::DoABSPrep, 0), IntKey("DoABSPost", &tag_POSTPROC::DoABSPost, 0),
+    IntKey("DoLinear", &tag_POSTPROC::DoLinear, 0),   IntKey("DoClip", &tag_POSTPROC::DoClip, 0),
+    IntKey("DoNormal", &tag_POSTPROC::DoNormal, 0),   DoubleKey("Gain", &tag_POSTPROC::Gain, 1.0),
+    DoubleKey("Offset", &tag_POSTPROC::Offset, 0.0),  DoubleKey("ClipMin", &tag_POSTPROC::ClipMin, 0.0),
+    DoubleKey("ClipMax", &tag_POSTPROC::ClipMax, 255.0),
+};
+}  // namespace
+
 int clsMovraPrm::ReadPostProc(tag_OPTCOMMON& block, const char* section, const std::string& iniPath) {
-  mvparams::Section s(iniPath, section);
-  block.WinSize = s.Clamped("WinSize", 1, 0, kMaxWinSize);  // the kernel room is 51 x 51
-  block.BorderMethod = s.Clamped("BorderMethod", 0, 0, 4);
-  block.AutoPreView = s.Int("AutoPreView", 1);
-  block.SkipNextDlg = s.Int("SkipNextDlg", 0);
-  tag_POSTPROC& p = block.PostProc;
-  p.DoABSPrep = s.Int("DoABSPrep", 0);
-  p.DoABSPost = s.Int("DoABSPost", 0);
-  p.DoLinear = s.Int("DoLinear", 0);
-  p.DoClip = s.Int("DoClip", 0);
-  p.DoNormal = s.Int("DoNormal", 0);
-  p.Gain = s.Double("Gain", 1.0);
-  p.Offset = s.Double("Offset", 0.0);
-  p.ClipMin = s.Double("ClipMin", 0.0);
-  p.ClipMax = s.Double("ClipMax", 255.0);
+  Section s(iniPath, section);
+  ReadFields(s, block, kBlockKeys);
+  ReadFields(s, block.PostProc, kPostKeys);
   return 0;
 }
 
 int clsMovraPrm::WritePostProc(const tag_OPTCOMMON& block, const char* section, const std::string& iniPath) {
-  mvparams::Section s(iniPath, section);
-  s.PutInt("WinSize", block.WinSize);
-  s.PutInt("BorderMethod", block.BorderMethod);
-  s.PutInt("AutoPreView", block.AutoPreView);
-  s.PutInt("SkipNextDlg", block.SkipNextDlg);
-  const tag_POSTPROC& p = block.PostProc;
-  s.PutInt("DoABSPrep", p.DoABSPrep);
-  s.PutInt("DoABSPost", p.DoABSPost);
-  s.PutInt("DoLinear", p.DoLinear);
-  s.PutInt("DoClip", p.DoClip);
-  s.PutInt("DoNormal", p.DoNormal);
-  s.PutDouble("Gain", p.Gain);
-  s.PutDouble("Offset", p.Offset);
-  s.PutDouble("ClipMin", p.ClipMin);
-  s.PutDouble("ClipMax", p.ClipMax);
+  Section s(iniPath, section);
+  WriteFields(s, block, kBlockKeys);
+  WriteFields(s, block.PostProc, kPostKeys);
   return 0;
 }

@@ -161,6 +161,7 @@ TEST_F(StoreIni, AnEmptyIniGivesTheDefaults) {
 }
 
 TEST_F(StoreIni, OddValuesAreBroughtIntoRange) {
+  mvtest::DecimalCommaLocale locale;
   WriteIni(
       "[DepthRGB16To8]\nUseSameProc=5\nGain=abc\nOffset=nan\nClipMax=inf\nWinSize=99\nBorderMethod=9\n"
       "MethodSelect=7\nColorSelect=-4\nRC_Linear_RuleCount=17\nRC_Linear_Rule0_InputHi=70000\n"
@@ -238,6 +239,7 @@ TEST_F(StoreIni, ChMixerOutputCountsOfOneThreeAndFourAreKept) {
 }
 
 TEST_F(StoreIni, GoldenTextOfKnownRecords) {
+  mvtest::DecimalCommaLocale locale;  // the text must not change with it
   auto s = NewStore();
   s->FuncCommon[9].Used = 1;
   s->Mono = {2, 100, 150};
@@ -320,6 +322,7 @@ TEST_F(StoreIni, AValidDepthRecordWritesItsTablesAnInvalidOneOnlyItsKeys) {
 }
 
 TEST_F(StoreIni, PythonConfigparserReadsTheWholeFile) {
+  mvtest::DecimalCommaLocale locale;
   auto s = NewStore();
   ASSERT_EQ(s->AllocDepthLuts(), 0);
   fillOdd(*s);
