@@ -39,10 +39,6 @@ inline TagEntry GetTagEntry(const TagInfo* block, size_t i) {
   return e;
 }
 
-inline const uint8_t* TagDataArea(const TagInfo* block) {
-  return reinterpret_cast<const uint8_t*>(block) + kTagEntriesOffset + kTagEntrySize * TagEntryCount(block);
-}
-
 // Building a block while the parser walks an IFD: entries and data area grow
 // apart (module state) and CloseTagInfo joins them into one heap block.
 

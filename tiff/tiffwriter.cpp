@@ -137,7 +137,8 @@ bool CreateTiff(const char* path, const TiffLayout& layout, OutputFile* out) {
     BufferRelease(&prologue);
     return false;
   }
-  bool written = WriteOut(out, prologue.bytes, prologue.size);
+  // Flushed at once, so that a file that cannot take its header is told apart.
+  bool written = WriteOut(out, prologue.bytes, prologue.size) && std::fflush(out->fp) == 0;
   BufferRelease(&prologue);
   if (!written) AbandonFile(out);
   return written;

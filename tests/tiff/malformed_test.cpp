@@ -81,6 +81,8 @@ const Case kCases[] = {
     {"Planar", [](TiffBuilder& b) { b.Set(284, kShort, {2}); }},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class MalformedTiff : public ::testing::TestWithParam<Case> {};
 
 }  // namespace

@@ -64,6 +64,29 @@ inline std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
 
+// Little-endian bytes, appended field by field.
+struct LeBytes {
+  std::vector<uint8_t> b;
+  LeBytes& u16(uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  LeBytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+  LeBytes& bytes(const std::vector<uint8_t>& v) {
+    b.insert(b.end(), v.begin(), v.end());
+    return *this;
+  }
+  LeBytes& entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    return u16(tag).u16(type).u32(count).u32(value);
+  }
+};
+
+// A packed DIB: header, palette, rows bottom-up padded to 4 bytes, from rows
+// given top row first (packed, samples as the DIB holds them).
+std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vector<uint8_t>& palette,
+                             const std::vector<uint8_t>& rows);
+
 // Runs a shell command; returns its exit status, what it printed (both
 // streams) in *output when given.
 int RunCommand(const std::string& command, std::string* output = nullptr);

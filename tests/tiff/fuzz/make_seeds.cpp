@@ -1,0 +1,45 @@
+// Writes the fuzz target's seed corpus into the folder given: small valid
+// files of every depth in both byte orders, and files of the writer.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tiff_builder.h"
+#include "tiff_test_util.h"
+
+using namespace tifftest;
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::string dir = argv[1];
+  std::filesystem::create_directories(dir);
+  struct Kind {
+    const char* name;
+    std::vector<uint32_t> bits;
+    uint32_t photometric;
+  } kinds[] = {{"1", {1}, 0},         {"4", {4}, 1},           {"8", {8}, 1},
+               {"p8", {8}, 3},        {"16", {16}, 1},         {"24", {8, 8, 8}, 2},
+               {"32", {8, 8, 8, 8}, 5}, {"48", {16, 16, 16}, 2}, {"64", {16, 16, 16, 16}, 5}};
+  int n = 0;
+  for (const Kind& k : kinds) {
+    uint32_t total = 0;
+    for (uint32_t b : k.bits) total += b;
+    const int32_t w = 5, h = 4;
+    for (bool big : {false, true}) {
+      TiffBuilder b = TiffBuilder::Image(big, w, h, k.bits, k.photometric, RandomBytes((total * w + 7) / 8 * h, total), 3);
+      if (k.photometric == 3) b.Set(320, kShort, std::vector<uint32_t>(768, 0x8080));
+      b.Set(282, kRational, {72, 1});
+      b.Write(dir + "/seed-" + k.name + (big ? "-mm" : "-ii") + ".tif");
+      ++n;
+    }
+    ImageInfo info{7, 9, static_cast<uint16_t>(k.bits.size()), static_cast<uint16_t>(total), 0};
+    TagInfo* tags = nullptr;
+    if (QELTIFF_ImageInfoToTag(&info, &tags) == 0) {
+      std::vector<uint8_t> rows = RandomBytes((total * 7 + 7) / 8 * 9, total + 1);
+      if (QELTIFF_Save((dir + "/written-" + k.name + ".tif").c_str(), tags, rows.data(), 0) == 0) ++n;
+      QELTIFF_Free(tags);
+    }
+  }
+  std::printf("%d seeds\n", n);
+  return 0;
+}
