@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "mvplatform/memblock.h"
@@ -33,7 +34,8 @@ struct WorkArea {
   HMEMBLOCK block = nullptr;
   double* rows = nullptr;
   double* sums = nullptr;
-  std::vector<int64_t> loaded;  // source row held by each ring slot
+  std::vector<int64_t> loaded;         // source row held by each ring slot
+  std::vector<const double*> kernelRows;  // the ring rows of the current window row
 };
 
 bool Acquire(WorkArea& area, const Convolution& c) {
@@ -123,10 +125,10 @@ template <class T>
 void ConvolveRows(WorkArea& area, const Convolution& c, const RasterContext& shared, int64_t first, int64_t last,
                   bool store, PixelRange& range) {
   const RasterContext ctx = shared;  // a copy the stores cannot alias
-  std::vector<const double*> rows(static_cast<size_t>(c.size));
+  const double** rows = area.kernelRows.data();
   for (int64_t y = c.y0 + first; y < c.y0 + last; ++y) {
-    for (int64_t i = 0; i < c.size; ++i) rows[static_cast<size_t>(i)] = SourceRow<T>(area, c, y - c.half + i);
-    SumRow(rows.data(), c.coef, c.size, c.n, area.sums);
+    for (int64_t i = 0; i < c.size; ++i) rows[i] = SourceRow<T>(area, c, y - c.half + i);
+    SumRow(rows, c.coef, c.size, c.n, area.sums);
     RasterPostProcessRow(ctx, area.sums, static_cast<size_t>(c.n));
     if (store) {
       mvraster::StoreRow<T>(area.sums, c.dst + y * c.stride + c.half * static_cast<int64_t>(sizeof(T)),
@@ -146,6 +148,7 @@ int32_t ConvolveImage(RasterContext& ctx, const Convolution& c) {
   for (auto& area : areas) {
     acquired = acquired && Acquire(area, c);
     area.loaded.assign(static_cast<size_t>(c.size), -1);
+    area.kernelRows.resize(static_cast<size_t>(c.size));
   }
   if (!acquired) {
     for (auto& area : areas) Release(area);
@@ -212,5 +215,9 @@ int32_t RASTER_CustomFilter(const tag_IMAGEDESC* desc, void* dst, void* src, con
 
   const Convolution c{static_cast<const uint8_t*>(src), static_cast<uint8_t*>(dst), stride, coef, size, half, n,
                       n + size - 1, y0, y1};
-  return bits == 8 ? ConvolveImage<uint8_t>(ctx, c) : ConvolveImage<uint16_t>(ctx, c);
+  try {
+    return bits == 8 ? ConvolveImage<uint8_t>(ctx, c) : ConvolveImage<uint16_t>(ctx, c);
+  } catch (const std::bad_alloc&) {  // the small bookkeeping vectors; nothing written yet
+    return -3;
+  }
 }

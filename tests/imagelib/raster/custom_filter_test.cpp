@@ -162,15 +162,10 @@ for base in open(sys.argv[1]).read().split():
   std::string output;
   ASSERT_EQ(mvtest::RunPython(script, {dir.file("list")}, &output), 0) << output;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    TestImage& dst = outputs[i];
-    const int half = cases[i].size / 2, sample = cases[i].bits / 8;
-    const int w = 23 - 2 * half, h = 17 - 2 * half;
-    const std::vector<uint8_t> expected = mvtest::ReadBytes(dir.file("case" + std::to_string(i) + ".out"));
-    ASSERT_EQ(expected.size(), static_cast<size_t>(w * h * sample)) << i;
-    for (int y = 0; y < h; ++y)
-      EXPECT_TRUE(std::equal(expected.begin() + y * w * sample, expected.begin() + (y + 1) * w * sample,
-                             dst.at(half, y + half)))
-          << "case " << i << " row " << y;
+    const int half = cases[i].size / 2;
+    EXPECT_EQ(outputs[i].packed(half, half, 23 - 2 * half, 17 - 2 * half),
+              mvtest::ReadBytes(dir.file("case" + std::to_string(i) + ".out")))
+        << "case " << i;
   }
 }
 

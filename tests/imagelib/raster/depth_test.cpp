@@ -164,15 +164,9 @@ for base in open(sys.argv[1]).read().split():
   mvtest::WriteBytes(dir.file("list"), std::vector<uint8_t>(list.begin(), list.end()));
   std::string output;
   ASSERT_EQ(mvtest::RunPython(script, {dir.file("list")}, &output), 0) << output;
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    TestImage& dst = outputs[i];
-    const std::vector<uint8_t> expected = mvtest::ReadBytes(dir.file("case" + std::to_string(i) + ".out"));
-    const size_t rowBytes = static_cast<size_t>(dst.pixelBytes()) * 13;
-    ASSERT_EQ(expected.size(), rowBytes * 7);
-    for (int y = 0; y < 7; ++y)
-      EXPECT_TRUE(std::equal(expected.begin() + y * rowBytes, expected.begin() + (y + 1) * rowBytes, dst.at(0, y)))
-          << "case " << i << " row " << y;
-  }
+  for (size_t i = 0; i < outputs.size(); ++i)
+    EXPECT_EQ(outputs[i].packed(0, 0, 13, 7), mvtest::ReadBytes(dir.file("case" + std::to_string(i) + ".out")))
+        << "case " << i;
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ struct TestImage {
     p[0] = static_cast<uint8_t>(v);
     if (desc.bitsPerSample == 16) p[1] = static_cast<uint8_t>(v >> 8);
   }
+  // The pixels of a rectangle without row padding, as reference tools write them.
+  std::vector<uint8_t> packed(int x0, int y0, int w, int h) {
+    std::vector<uint8_t> out;
+    for (int y = y0; y < y0 + h; ++y) out.insert(out.end(), at(x0, y), at(x0 + w, y));
+    return out;
+  }
   void randomise(std::mt19937& rng) {
     for (auto& b : bytes) b = static_cast<uint8_t>(rng());
   }
