@@ -1,10 +1,11 @@
 /* ZRTIFF: reading and writing uncompressed TIFF files.
  *
  * Reads the first image of a baseline TIFF file in either byte order (chunky
- * samples, no compression, 1 to 4 samples, 1 to 64 bits per pixel) and writes
- * little-endian files in strips of 8 rows. Every block the library hands out
- * comes from the standard heap and is released with QELTIFF_Free. The library
- * keeps its parse and write state in module variables: one call at a time. */
+ * samples, no compression, 1 to 4 samples, 1, 4, 8, 16, 24, 32, 48 or 64 bits
+ * per pixel) and writes little-endian files in strips of 8 rows. Every block
+ * the library hands out comes from the standard heap and is released with
+ * QELTIFF_Free. The library keeps its parse and write state in module
+ * variables: one call at a time. */
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
