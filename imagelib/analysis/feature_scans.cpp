@@ -1,7 +1,9 @@
 // The four feature scans, each through the driver or as plain loops over
 // the same per-pixel rules in the same pixel order (so every double sum is
 // formed in the same order).
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "analysis_rules.h"
 #include "scans.h"
@@ -34,11 +36,28 @@ void CentroidRows(const ByColorWork& work, const Image& im, bool columns) {
       const uint8_t* row = im.row(y);
       for (uint32_t x = 0; x < im.width; ++x) CentroidPixel(&counter[row[x]], &centroid[row[x]].y, y);
     }
-  } else {
-    for (uint32_t x = 0; x < im.width; ++x)
-      for (uint32_t y = 0; y < im.height; ++y) {
-        const uint8_t v = im.row(y)[x];
-        CentroidPixel(&counter[v], &centroid[v].x, x);
+    return;
+  }
+  // Column order without walking down columns: count each value per column
+  // over a strip of columns in row order, then let every column take its
+  // pixels of a value at once. The counter passes 1 inside a column exactly
+  // when it starts at 1..m for the m pixels there, and ends at the same value
+  // as m single steps would leave.
+  constexpr uint32_t kStrip = 32;
+  uint32_t count[kStrip][GrayLevels];
+  for (uint32_t x0 = 0; x0 < im.width; x0 += kStrip) {
+    const uint32_t strip = std::min(kStrip, im.width - x0);
+    std::memset(count, 0, sizeof count);
+    for (uint32_t y = 0; y < im.height; ++y) {
+      const uint8_t* row = im.row(y) + x0;
+      for (uint32_t i = 0; i < strip; ++i) ++count[i][row[i]];
+    }
+    for (uint32_t i = 0; i < strip; ++i)
+      for (int v = 0; v < GrayLevels; ++v) {
+        const uint32_t m = count[i][v];
+        if (m == 0 || counter[v] == 0) continue;
+        if (counter[v] <= m) centroid[v].x = static_cast<int32_t>(x0 + i);
+        counter[v] = counter[v] > m ? counter[v] - m : 0;
       }
   }
 }

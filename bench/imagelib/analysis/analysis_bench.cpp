@@ -87,7 +87,7 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Projections)->Arg(0xF)->Arg(0xC)->Arg(0x4)->Arg(0x8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CvReduce)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Args: selection, generic driver.
-BENCHMARK(BM_Features)->Args({0xFFF, 0})->Args({0x3, 0})->Args({0xFFF, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Features)->Args({0xFFF, 0})->Args({0x3, 0})->Args({0x8, 0})->Args({0x60, 0})->Args({0x380, 0})->Args({0xC00, 0})->Args({0xFFF, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
