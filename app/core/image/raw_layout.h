@@ -1,6 +1,7 @@
 // The ten raw-file layouts and how a pixel's samples lie in file and memory.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace mvimage {
 
@@ -23,6 +24,25 @@ template <typename Sample>
 inline Sample ByteSwapped(Sample v) {
   if constexpr (sizeof(Sample) == 2) return static_cast<Sample>((v >> 8) | (v << 8));
   return v;
+}
+
+// `width` pixels between file order (R, G, B / C, M, Y, K) and memory order
+// (B, G, R / Y, M, C, K), either way: the mapping is its own inverse. The
+// first `dstChannels` samples of each source pixel are taken (a fourth
+// alpha sample is dropped when dstChannels is 3); 16-bit samples are
+// byte-swapped on the way when `swap` is set.
+template <typename Sample>
+void ReorderSamples(uint8_t* dst, int dstChannels, const uint8_t* src, int srcChannels,
+                    int64_t width, bool swap) {
+  for (int64_t x = 0; x < width; ++x) {
+    for (int s = 0; s < dstChannels; ++s) {
+      Sample v;
+      std::memcpy(&v, src + (x * srcChannels + s) * sizeof(Sample), sizeof v);
+      if (swap) v = ByteSwapped(v);
+      std::memcpy(dst + (x * dstChannels + MemorySample(s, dstChannels)) * sizeof(Sample), &v,
+                  sizeof v);
+    }
+  }
 }
 
 // Memory row length of a working image: samples padded to 4 bytes.

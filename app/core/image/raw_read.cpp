@@ -24,20 +24,6 @@ int32_t ReadRow(std::FILE* file, void* buffer, size_t bytes) {
   return std::ferror(file) ? kRead : kShort;
 }
 
-// One interleaved file row into one memory row: samples reordered, bytes swapped.
-template <typename Sample>
-void StoreInterleaved(uint8_t* dst, const uint8_t* fileRow, int64_t width, int channels, bool swap) {
-  for (int64_t x = 0; x < width; ++x) {
-    for (int s = 0; s < channels; ++s) {
-      Sample v;
-      std::memcpy(&v, fileRow + (x * channels + s) * sizeof(Sample), sizeof v);
-      if (swap) v = mvimage::ByteSwapped(v);
-      std::memcpy(dst + (x * channels + mvimage::MemorySample(s, channels)) * sizeof(Sample), &v,
-                  sizeof v);
-    }
-  }
-}
-
 // One plane row into memory sample `sample` of every pixel of a row.
 template <typename Sample>
 void StorePlane(uint8_t* dst, const uint8_t* planeRow, int64_t width, int channels, int sample,
@@ -85,9 +71,9 @@ int32_t ReadRawImage(const char* path, int32_t width, int32_t height, uint8_t* d
           if (wide) StorePlane<uint16_t>(dstRow, row, width, l.channels, sample, doSwap);
           else StorePlane<uint8_t>(dstRow, row, width, l.channels, sample, false);
         } else if (wide) {
-          StoreInterleaved<uint16_t>(dstRow, row, width, l.channels, doSwap);
+          mvimage::ReorderSamples<uint16_t>(dstRow, l.channels, row, l.channels, width, doSwap);
         } else {
-          StoreInterleaved<uint8_t>(dstRow, row, width, l.channels, false);
+          mvimage::ReorderSamples<uint8_t>(dstRow, l.channels, row, l.channels, width, false);
         }
       }
     }

@@ -6,19 +6,6 @@
 #include "mvplatform/fileio.h"
 #include "raw_layout.h"
 
-namespace {
-
-template <typename Sample>
-void PackRow(uint8_t* out, const uint8_t* src, int64_t width, int channels) {
-  for (int64_t x = 0; x < width; ++x)
-    for (int s = 0; s < channels; ++s)
-      std::memcpy(out + (x * channels + s) * sizeof(Sample),
-                  src + (x * channels + mvimage::MemorySample(s, channels)) * sizeof(Sample),
-                  sizeof(Sample));
-}
-
-}  // namespace
-
 int32_t WriteRawImage(const char* path, int32_t width, int32_t height, const uint8_t* src,
                       int32_t layoutCode) {
   mvimage::RawLayout l;
@@ -35,8 +22,9 @@ int32_t WriteRawImage(const char* path, int32_t width, int32_t height, const uin
   }
   for (int64_t y = 0; y < height; ++y) {
     uint8_t* out = file.data() + y * rowBytes;
-    if (l.bits == 16) PackRow<uint16_t>(out, src + y * stride, width, l.channels);
-    else PackRow<uint8_t>(out, src + y * stride, width, l.channels);
+    const uint8_t* in = src + y * stride;
+    if (l.bits == 16) mvimage::ReorderSamples<uint16_t>(out, l.channels, in, l.channels, width, false);
+    else mvimage::ReorderSamples<uint8_t>(out, l.channels, in, l.channels, width, false);
   }
   return WriteFileAtomic(path, file.data(), file.size()) == 0 ? 0 : -5;
 }

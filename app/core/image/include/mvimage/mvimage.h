@@ -12,6 +12,8 @@
 #include "mv/imagedesc.h"
 #include "mvplatform/memblock.h"
 
+struct ImageInfo;
+
 // --- Derived-field rules ---------------------------------------------------
 // Samples per pixel of a colour type (2 -> 2; 3, 4 -> 3; 5, 6, 7 -> 4; else 1).
 MV_EXPORT int32_t CalcChannels(int32_t colourType);
@@ -36,6 +38,9 @@ MV_EXPORT int32_t MakeImageDescFromDib(tag_IMAGEDESC* desc, int32_t biWidth, int
 MV_EXPORT int32_t MakeImageDescFromTiff(tag_IMAGEDESC* desc, int32_t width, int32_t height,
                                         int32_t samplesPerPixel, int32_t bitsPerPixel,
                                         int32_t photometric);
+// The TIFF library's image record for saving (photometric -1 for alignment 4).
+MV_EXPORT int32_t MakeTiffImageInfo(ImageInfo* info, int32_t width, int32_t height,
+                                    int32_t bitsPerSample, int32_t colourType, int32_t alignment);
 // Header of a working-image block (16-bit samples described as 8-bit DIB bytes).
 MV_EXPORT int32_t MakeDibHeader(BITMAPINFOHEADER* header, int32_t width, int32_t height,
                                 int32_t bitsPerSample, int32_t colourType, int32_t planar);
