@@ -2,17 +2,18 @@
 // counted in 8-bit and summed in 16-bit lanes that are folded into the
 // 32-bit arrays before they can overflow. Every sum is taken modulo 2^32, so
 // the order of the additions does not change a result.
+// Vector arguments never cross a call boundary here: everything is inlined
+// into one function per instruction set.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "analysis_rules.h"
+#include "mvraster_kernels.h"
 #include "scans.h"
-
-// Vector arguments never cross a call boundary here: everything is inlined
-// into one function per instruction set.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace mvanaly {
 namespace {
@@ -26,16 +27,8 @@ struct VecOf {
 template <class T, int N>
 using Vec = typename VecOf<T, N>::type;
 
-template <class V, class T>
-MV_INLINE V Load(const T* p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class V, class T>
-MV_INLINE void Store(T* p, V v) {
-  std::memcpy(p, &v, sizeof v);
-}
+using mvraster::LoadSample;
+using mvraster::StoreSample;
 
 struct Image {
   const uint8_t* pixels;
@@ -58,7 +51,7 @@ MV_INLINE void Rows(const Image& im, const ProjectionArrays& a) {
   // a 16-bit lane sums at most 128 * 2 * 255.
   static_assert(kTile / L <= 128);
   uint8_t count8[kTile];
-  uint16_t sum16[kTile];
+  uint8_t sum16[kTile * sizeof(uint16_t)];  // 16-bit sums, addressed by byte
   for (uint32_t x0 = 0; x0 < im.width; x0 += kTile) {
     const uint32_t tile = std::min(kTile, im.width - x0);
     const uint32_t vectors = tile / L * L;  // the rest of the tile goes straight to the arrays
@@ -71,15 +64,16 @@ MV_INLINE void Rows(const Image& im, const ProjectionArrays& a) {
         U8 rowCount8{};
         U16 rowSum16{};
         for (uint32_t x = 0; x < vectors; x += L) {
-          const U8 nonZero = (U8)(Load<U8>(p + x) != 0);  // all ones: subtracting adds 1
-          if constexpr (ColumnCount) Store(count8 + x, Load<U8>(count8 + x) - nonZero);
+          const U8 nonZero = (U8)(LoadSample<U8>(p + x) != 0);  // all ones: subtracting adds 1
+          if constexpr (ColumnCount) StoreSample(count8 + x, LoadSample<U8>(count8 + x) - nonZero);
           if constexpr (RowCount) rowCount8 -= nonZero;
           if constexpr (ColumnSum || RowSum) {
-            const U16 lo = __builtin_convertvector(Load<Half>(p + x), U16);
-            const U16 hi = __builtin_convertvector(Load<Half>(p + x + L / 2), U16);
+            const U16 lo = __builtin_convertvector(LoadSample<Half>(p + x), U16);
+            const U16 hi = __builtin_convertvector(LoadSample<Half>(p + x + L / 2), U16);
             if constexpr (ColumnSum) {
-              Store(sum16 + x, Load<U16>(sum16 + x) + lo);
-              Store(sum16 + x + L / 2, Load<U16>(sum16 + x + L / 2) + hi);
+              uint8_t* sums = sum16 + 2 * x;
+              StoreSample(sums, LoadSample<U16>(sums) + lo);
+              StoreSample(sums + L, LoadSample<U16>(sums + L) + hi);
             }
             if constexpr (RowSum) rowSum16 += lo + hi;
           }
@@ -99,7 +93,7 @@ MV_INLINE void Rows(const Image& im, const ProjectionArrays& a) {
       }
       for (uint32_t x = 0; x < vectors; ++x) {
         if constexpr (ColumnCount) a.columnCount[x0 + x] += count8[x];
-        if constexpr (ColumnSum) a.columnSum[x0 + x] += sum16[x];
+        if constexpr (ColumnSum) a.columnSum[x0 + x] += LoadSample<uint16_t>(sum16 + 2 * x);
       }
     }
   }

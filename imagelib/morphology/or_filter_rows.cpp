@@ -1,17 +1,18 @@
 // Row loops of the template filter: 16 or 32 pixels at a time with byte
 // compares, min and max. The source is never written, so the last chunk of
 // a row may overlap the one before it.
+// Vector arguments never cross a call boundary here: everything is inlined
+// into one function per instruction set.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "mvraster_kernels.h"
 #include "or_filter_plan.h"
 #include "or_filter_rows.h"
 #include "or_filter_rule.h"
-
-// Vector arguments never cross a call boundary here: everything is inlined
-// into one function per instruction set.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace mvmorph {
 namespace {
@@ -21,16 +22,8 @@ namespace {
 typedef uint8_t V16 __attribute__((vector_size(16)));
 typedef uint8_t V32 __attribute__((vector_size(32)));
 
-template <class V>
-MV_INLINE V Load(const uint8_t* p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class V>
-MV_INLINE void Store(uint8_t* p, V v) {
-  std::memcpy(p, &v, sizeof v);
-}
+using mvraster::LoadSample;
+using mvraster::StoreSample;
 template <class V>
 MV_INLINE V Splat(uint8_t b) {
   return V{} + b;
@@ -56,11 +49,11 @@ struct Rows {
 // Samples under template position P for the pixels from column x on.
 template <class V, int P>
 MV_INLINE V At(const Rows& rows, int64_t x) {
-  return Load<V>(rows.r[P / 3] + x + (P % 3 - 1));
+  return LoadSample<V>(rows.r[P / 3] + x + (P % 3 - 1));
 }
 template <class V>
 MV_INLINE V At(const Rows& rows, int p, int64_t x) {
-  return Load<V>(rows.r[p / 3] + x + (p % 3 - 1));
+  return LoadSample<V>(rows.r[p / 3] + x + (p % 3 - 1));
 }
 
 struct MinOp {
@@ -180,8 +173,8 @@ MV_INLINE void RunRows(const Image& im, const Op& op) {
       continue;
     }
     int64_t x = 1;
-    for (; x + L <= end; x += L) Store(d + x, Call<V>(op, rows, x));
-    if (x < end) Store(d + end - L, Call<V>(op, rows, end - L));
+    for (; x + L <= end; x += L) StoreSample(d + x, Call<V>(op, rows, x));
+    if (x < end) StoreSample(d + end - L, Call<V>(op, rows, end - L));
   }
 }
 
