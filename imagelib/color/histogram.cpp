@@ -45,21 +45,45 @@ void CountRow(tag_HISTDATA& hist, const uint8_t* src, int32_t width) {
   }
 }
 
-// 8-bit gray: four partial tables so that runs of one value do not wait on
-// their own increments.
+// 8-bit gray. Counting is bound by the increments in memory, one per pixel.
+// Counting neighbouring pairs in a table of 65536 entries halves them (and
+// keeps runs of one value from waiting on each other); the pair table folds
+// into the histogram at the end, which pays off on large images. Without the
+// pair table (small images, or no memory for it) every pixel counts alone.
+constexpr int64_t kPairsFrom = int64_t{1} << 19;
+
 void CountGray8(uint32_t* table, const RowScan& scan) {
-  uint32_t part[4][256] = {};
+  const int64_t pixels = scan.empty() ? 0 : int64_t{scan.width} * scan.height;
+  HMEMBLOCK block = pixels >= kPairsFrom ? MemAlloc(65536 * sizeof(uint32_t)) : nullptr;
+  auto* pairs = static_cast<uint32_t*>(MemLock(block));
   scan.forEachRow([&](uint8_t*, const uint8_t* src, int32_t width) {
     int32_t x = 0;
-    for (; x + 4 <= width; x += 4) {
-      ++part[0][src[x]];
-      ++part[1][src[x + 1]];
-      ++part[2][src[x + 2]];
-      ++part[3][src[x + 3]];
+    if (pairs != nullptr) {
+      // The pair (src[x], src[x + 1]) as one little-endian 16-bit index.
+      for (; x + 8 <= width; x += 8) {
+        ++pairs[Load<uint16_t>(src + x)];
+        ++pairs[Load<uint16_t>(src + x + 2)];
+        ++pairs[Load<uint16_t>(src + x + 4)];
+        ++pairs[Load<uint16_t>(src + x + 6)];
+      }
+    } else {
+      for (; x + 4 <= width; x += 4) {
+        ++table[src[x]];
+        ++table[src[x + 1]];
+        ++table[src[x + 2]];
+        ++table[src[x + 3]];
+      }
     }
-    for (; x < width; ++x) ++part[0][src[x]];
+    for (; x < width; ++x) ++table[src[x]];
   });
-  for (int v = 0; v < 256; ++v) table[v] += part[0][v] + part[1][v] + part[2][v] + part[3][v];
+  if (pairs != nullptr) {
+    for (uint32_t pair = 0; pair < 65536; ++pair) {
+      table[pair & 255] += pairs[pair];
+      table[pair >> 8] += pairs[pair];
+    }
+    MemUnlock(block);
+    MemFree(block);
+  }
 }
 
 template <class T, int C>

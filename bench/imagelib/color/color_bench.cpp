@@ -4,6 +4,7 @@
 // row driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -166,8 +167,15 @@ struct Tables {
   }
 };
 
+// Photographs have runs of equal neighbours; random bytes have none.
+void WithRuns(Image& image) {
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) image.bytes[static_cast<size_t>(y) * kSide + x] = static_cast<uint8_t>((x >> 3) ^ (y >> 3));
+}
+
 void Histogram8(benchmark::State& state) {
   Image image(8, 1);
+  if (state.range(0) != 0) WithRuns(image);
   Tables fast;
   fast.run(image);
   std::vector<uint32_t> counts(256);
@@ -190,6 +198,7 @@ void Histogram8(benchmark::State& state) {
 
 void CvCalcHist(benchmark::State& state) {
   Image image(8, 1);
+  if (state.range(0) != 0) WithRuns(image);
   cv::Mat in = image.mat(CV_8UC1), hist;
   const int channels[] = {0};
   const int sizes[] = {256};
@@ -209,15 +218,18 @@ const bool kSingleThreaded = [] {
 
 }  // namespace
 
-BENCHMARK(Memcpy8)->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy24)->Unit(benchmark::kMillisecond);
-BENCHMARK(GrayScale24)->Unit(benchmark::kMillisecond);
-BENCHMARK(CvCvtColorGray)->Unit(benchmark::kMillisecond);
-BENCHMARK(GrayScale24Generic)->Unit(benchmark::kMillisecond);
-BENCHMARK(MonoChrome)->Unit(benchmark::kMillisecond);
-BENCHMARK(CvThreshold)->Unit(benchmark::kMillisecond);
-BENCHMARK(Inverse8)->Unit(benchmark::kMillisecond);
-BENCHMARK(CvBitwiseNot)->Unit(benchmark::kMillisecond);
-BENCHMARK(Histogram8)->Unit(benchmark::kMillisecond);
-BENCHMARK(CvCalcHist)->Unit(benchmark::kMillisecond);
+// The machine is shared: the fastest repetition is the steadiest figure.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define MV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+MV_BENCH(Memcpy8);
+MV_BENCH(Memcpy24);
+MV_BENCH(GrayScale24);
+MV_BENCH(CvCvtColorGray);
+MV_BENCH(GrayScale24Generic);
+MV_BENCH(MonoChrome);
+MV_BENCH(CvThreshold);
+MV_BENCH(Inverse8);
+MV_BENCH(CvBitwiseNot);
+MV_BENCH(Histogram8)->Arg(0)->Arg(1);
+MV_BENCH(CvCalcHist)->Arg(0)->Arg(1);
 BENCHMARK_MAIN();

@@ -111,13 +111,24 @@ out = np.frombuffer(b''.join(parts), np.uint8)
   }
 }
 
-// The row loops against the counting procedures under the driver.
+// The row loops against the counting procedures under the driver: short
+// rows, long rows of scattered values, long rows with runs, and 8-bit gray
+// images large enough to be counted in pairs (odd width: a pixel left over
+// in each row).
 TEST(Histogram, RowLoopsMatchTheProcedures) {
   std::mt19937 rng(41);
+  struct Size {
+    int width, height;
+    bool runs;
+  };
   for (const Variant& v : kVariants) {
-    for (int width : {1, 6, 33}) {
-      TestImage image = colortest::RandomImage(rng, width, 7, v.bits, v.channels);
-      if (width == 6) image.fill(3);  // long runs of one value
+    std::vector<Size> sizes = {{1, 7, false}, {33, 7, false}, {200, 7, false}, {200, 7, true}};
+    if (v.bits == 8 && v.channels == 1) sizes.insert(sizes.end(), {{1023, 513, false}, {1024, 512, true}});
+    for (const Size& size : sizes) {
+      TestImage image = colortest::RandomImage(rng, size.width, size.height, v.bits, v.channels);
+      if (size.runs) {
+        for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint8_t>(3 + i / 5 % 2);
+      }
       Histogram fast(image);
       ASSERT_EQ(fast.rc, 0);
       tag_HISTDATA generic{};
