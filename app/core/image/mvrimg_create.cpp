@@ -87,7 +87,9 @@ int CMvrImg::Resize(int width, int height) {
   if (desc.stride <= 0 || made.biSizeImage == 0 || !mvimage::PositiveSize(total)) return -1;
   const ptrdiff_t bitsOffset = m_pBits - reinterpret_cast<uint8_t*>(m_pHeader);
   MemUnlock(m_hDib);
-  const bool resized = MemReAlloc(m_hDib, static_cast<size_t>(total)) != nullptr;
+  // A block that cannot shrink still holds the smaller image.
+  const bool resized = MemReAlloc(m_hDib, static_cast<size_t>(total)) != nullptr ||
+                       static_cast<size_t>(total) <= MemSize(m_hDib);
   m_pHeader = static_cast<BITMAPINFOHEADER*>(MemLock(m_hDib));
   if (!resized) {
     // The old block is kept whole, locked again.

@@ -1,0 +1,39 @@
+// CMovraImg::MakeQuarter: the picture at a quarter of its size for small zooms.
+#include <cstring>
+
+#include "mvimage/mvimage.h"
+#include "mvimage/movraimg.h"
+
+int CMovraImg::MakeQuarter(CMovraImg* out) const {
+  if (out == nullptr || out == this) return -1;
+  out->Free();
+  if (m_hDib == nullptr || m_Desc.bitsPerSample != 8) return -2;
+  const int width = m_pHeader->biWidth / 4;
+  const int height = m_pHeader->biHeight / 4;
+  if (width == 0 || height == 0) {
+    // Nothing left to show: an empty image of this type.
+    out->m_Desc = tag_IMAGEDESC{};
+    out->m_Desc.bottomUp = m_Desc.bottomUp;
+    out->m_nType = m_nType;
+    return 0;
+  }
+  if (int rc = out->CreateTyped(width, height, m_pHeader->biBitCount)) {
+    out->Free();
+    return rc;
+  }
+  const int entries = DibPaletteEntries(m_pHeader);
+  std::memcpy(reinterpret_cast<uint8_t*>(out->m_pHeader) + out->m_pHeader->biSize,
+              reinterpret_cast<const uint8_t*>(m_pHeader) + m_pHeader->biSize,
+              static_cast<size_t>(4 * entries));
+  const int pixelBytes = m_pHeader->biBitCount / 8;
+  const bool bottomUp = m_Desc.bottomUp != 0;
+  for (int i = 0; i < height; ++i) {
+    const uint8_t* in = RowPtr(bottomUp ? m_Desc.height - 1 - 4 * i : 4 * i);
+    uint8_t* row = out->RowPtr(bottomUp ? height - 1 - i : i);
+    for (int j = 0; j < width; ++j)
+      std::memcpy(row + j * pixelBytes, in + 4 * j * pixelBytes, static_cast<size_t>(pixelBytes));
+  }
+  out->m_Desc.bottomUp = m_Desc.bottomUp;
+  out->m_nType = m_nType;
+  return 0;
+}
