@@ -165,15 +165,20 @@ TEST(ChannelMixer, NormalisationAcrossChannelsMatchesNumpy) {
   const Rows rows{{{0.5, -1.25, 0.3, 0.9, 12}, {1.5, 0.2, -0.7, 0.1, -30}, {0.1, 0.1, 0.1, 0.1, 5}, {-1, 2, 0, 0.5, 0}}};
   tag_POSTPROC normal{};
   normal.DoNormal = 1;
+  std::vector<TestImage> sources;
+  std::vector<uint8_t> got;
   for (int bits : {8, 16}) {
-    TestImage src = colortest::RandomImage(rng, 23, 7, bits, 4);
+    TestImage& src = sources.emplace_back(colortest::RandomImage(rng, 23, 7, bits, 4));
     TestImage dst(23, 7, bits, 4);
     ASSERT_EQ(Mix(dst, src, rows, &normal), 0);
-    std::ostringstream weights;
-    weights.precision(17);
-    for (const auto& row : rows)
-      for (double w : row) weights << w << ",";
-    const auto expected = colortest::NumpyReference(R"(
+    const auto packed = colortest::Packed(dst);
+    got.insert(got.end(), packed.begin(), packed.end());
+  }
+  std::ostringstream weights;
+  weights.precision(17);
+  for (const auto& row : rows)
+    for (double w : row) weights << w << ",";
+  const auto expected = colortest::NumpyReference(R"(
 rows = np.array([float(v) for v in args[0].split(',') if v]).reshape(4, 5)
 s = src.astype(np.float64)
 inp = [s[..., 2], s[..., 1], s[..., 0], s[..., 3]]
@@ -190,9 +195,8 @@ scale = top / (high - low)
 offset = -scale * low
 res = [store(o * scale + offset, bits) for o in outs]
 out = np.stack([res[2], res[1], res[0], res[3]], axis=-1)
-)", src, {weights.str()});
-    EXPECT_EQ(colortest::Packed(dst), expected) << bits;
-  }
+)", colortest::Pointers(sources), {weights.str()});
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

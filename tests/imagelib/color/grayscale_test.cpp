@@ -97,11 +97,16 @@ TEST(GrayScale, RowLoopsMatchTheProcedures) {
 
 TEST(GrayScale, MatchesNumpy) {
   std::mt19937 rng(11);
+  std::vector<TestImage> sources;
+  std::vector<uint8_t> got;
   for (const Variant& v : kVariants) {
-    TestImage src = colortest::RandomImage(rng, 37, 9, v.bits, v.channels);
+    TestImage& src = sources.emplace_back(colortest::RandomImage(rng, 37, 9, v.bits, v.channels));
     TestImage dst(37, 9, v.bits, 1);
     ASSERT_EQ(COLOR_GrayScale(&dst.desc, dst.data(), &src.desc, src.data(), nullptr), 0);
-    const auto expected = colortest::NumpyReference(R"(
+    const auto packed = colortest::Packed(dst);
+    got.insert(got.end(), packed.begin(), packed.end());
+  }
+  const auto expected = colortest::NumpyReference(R"(
 top = (1 << bits) - 1
 s = src.astype(np.int64)
 if ch == 4:
@@ -110,9 +115,8 @@ if ch == 4:
 else:
     r, g, b = s[..., 2], s[..., 1], s[..., 0]
 out = store((0.298912 * r + 0.114478 * b) + 0.586611 * g, bits)
-)", src);
-    EXPECT_EQ(colortest::Packed(dst), expected) << v.bits << "x" << v.channels;
-  }
+)", colortest::Pointers(sources));
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

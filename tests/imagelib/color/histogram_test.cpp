@@ -70,9 +70,11 @@ const Variant kVariants[] = {{8, 1, COLOR_Count8Proc},   {8, 3, COLOR_Count24Pro
 // sample 2 of a colour pixel, the image stays as it was.
 TEST(Histogram, MatchesNumpy) {
   std::mt19937 rng(37);
-  for (const Variant& v : {kVariants[0], kVariants[2], kVariants[4]}) {
+  std::vector<TestImage> images;
+  std::vector<uint8_t> got;
+  for (const Variant& v : kVariants) {
     // 16-bit samples from a narrow range so that counts repeat.
-    TestImage image = colortest::RandomImage(rng, 45, 13, v.bits, v.channels);
+    TestImage& image = images.emplace_back(colortest::RandomImage(rng, 45, 13, v.bits, v.channels));
     if (v.bits == 16) {
       for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 45; ++x)
@@ -84,7 +86,6 @@ TEST(Histogram, MatchesNumpy) {
     ASSERT_EQ(h.rc, 0);
     EXPECT_EQ(image.pixels, before);
     EXPECT_EQ(h.levels, v.bits == 16 ? 65536 : 256);
-    std::vector<uint8_t> got;
     for (int c = 0; c < 4; ++c) {
       ASSERT_EQ(h.table[c] != nullptr, c < v.channels) << c;
       if (h.table[c] == nullptr) {
@@ -97,7 +98,8 @@ TEST(Histogram, MatchesNumpy) {
       const int32_t distinct = h.distinct[c];
       got.insert(got.end(), reinterpret_cast<const uint8_t*>(&distinct), reinterpret_cast<const uint8_t*>(&distinct + 1));
     }
-    const auto expected = colortest::NumpyReference(R"(
+  }
+  const auto expected = colortest::NumpyReference(R"(
 levels = 1 << bits
 order = [0] if ch == 1 else [2, 1, 0, 3][:ch]
 parts = []
@@ -106,9 +108,8 @@ for sample in order:
     assert counts.sum() == w * h
     parts.append(counts.tobytes() + np.array([np.count_nonzero(counts)], '<i4').tobytes())
 out = np.frombuffer(b''.join(parts), np.uint8)
-)", image);
-    EXPECT_EQ(got, expected) << v.bits << "x" << v.channels;
-  }
+)", colortest::Pointers(images));
+  EXPECT_EQ(got, expected);
 }
 
 // The row loops against the counting procedures under the driver: short

@@ -66,13 +66,18 @@ TEST(Inverse, RowLoopsMatchTheProcedures) {
 
 TEST(Inverse, MatchesNumpy) {
   std::mt19937 rng(29);
-  for (const Variant& v : {kVariants[1], kVariants[3], kVariants[5]}) {
-    TestImage src = colortest::RandomImage(rng, 19, 5, v.bits, v.channels);
+  std::vector<TestImage> sources;
+  std::vector<uint8_t> got;
+  for (const Variant& v : kVariants) {
+    TestImage& src = sources.emplace_back(colortest::RandomImage(rng, 19, 5, v.bits, v.channels));
     TestImage dst(19, 5, v.bits, v.channels);
     ASSERT_EQ(COLOR_Inverse(&src.desc, dst.data(), src.data()), 0);
-    const auto expected = colortest::NumpyReference("out = ((1 << bits) - 1 - src.astype(np.int64)).astype(src.dtype)\n", src);
-    EXPECT_EQ(colortest::Packed(dst), expected) << v.bits << "x" << v.channels;
+    const auto packed = colortest::Packed(dst);
+    got.insert(got.end(), packed.begin(), packed.end());
   }
+  const auto expected = colortest::NumpyReference(
+      "out = ((1 << bits) - 1 - src.astype(np.int64)).astype(src.dtype)\n", colortest::Pointers(sources));
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

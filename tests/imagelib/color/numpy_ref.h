@@ -1,16 +1,18 @@
-// An independent reference: a numpy script over the source image. The
-// script sees `src` as an (h, w, channels) array of its depth and `args`
-// (the extra arguments); it leaves the expected samples, without row
-// padding, in `out`. Float results are truncated toward zero and their low
-// bits kept by `store(values, bits)`.
+// An independent reference: a numpy script over source images. For each
+// image the script sees `src` as an (h, w, ch) array of its depth, its
+// `w`, `h`, `bits`, `ch` and the extra `args`; it leaves the expected
+// samples, without row padding, in `out`. The results of all images come
+// back one after another. Float results are truncated toward zero and their
+// low bits kept by `store(values, bits)`.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "reference_tools.h"
 #include "image_builder.h"
+#include "reference_tools.h"
 
 namespace colortest {
 
@@ -26,35 +28,53 @@ inline std::vector<uint8_t> Packed(const mvtest::TestImage& image) {
   return out;
 }
 
-inline std::vector<uint8_t> NumpyReference(const std::string& body, const mvtest::TestImage& src,
+inline std::vector<uint8_t> NumpyReference(const std::string& body, const std::vector<const mvtest::TestImage*>& images,
                                            const std::vector<std::string>& args = {}) {
   mvtest::TempDir dir;
-  const std::string in = dir.file("src.raw");
   const std::string out = dir.file("out.raw");
-  mvtest::WriteBytes(in, Packed(src));
-  const auto& d = src.desc;
-  std::vector<std::string> all = {in,
-                                  out,
-                                  std::to_string(d.width),
-                                  std::to_string(d.height),
-                                  std::to_string(d.bitsPerSample),
-                                  std::to_string(d.channels)};
-  all.insert(all.end(), args.begin(), args.end());
-  const std::string prelude = R"(import sys
+  std::ostringstream shapes;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const auto& d = images[i]->desc;
+    const std::string in = dir.file("src" + std::to_string(i) + ".raw");
+    mvtest::WriteBytes(in, Packed(*images[i]));
+    shapes << in << "," << d.width << "," << d.height << "," << d.bitsPerSample << "," << d.channels << ";";
+  }
+  std::string indented;
+  std::istringstream lines(body);
+  for (std::string line; std::getline(lines, line);) indented += "    " + line + "\n";
+  const std::string script = R"(import sys
 import numpy as np
-inp, outp, w, h, bits, ch = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:7])
-args = sys.argv[7:]
-dt = np.uint8 if bits == 8 else np.dtype('<u2')
-src = np.fromfile(inp, dtype=dt).reshape(h, w, ch)
+outp, shapes, args = sys.argv[1], sys.argv[2], sys.argv[3:]
 def store(values, bits):
     v = np.trunc(np.asarray(values, dtype=np.float64)).astype(np.int64)
     return (v & ((1 << bits) - 1)).astype(np.uint8 if bits == 8 else np.dtype('<u2'))
+def compute(src, w, h, bits, ch):
+)" + indented + R"(    return np.ascontiguousarray(out).tobytes()
+results = []
+for shape in shapes.split(';')[:-1]:
+    path, w, h, bits, ch = shape.split(',')
+    w, h, bits, ch = int(w), int(h), int(bits), int(ch)
+    dt = np.uint8 if bits == 8 else np.dtype('<u2')
+    results.append(compute(np.fromfile(path, dtype=dt).reshape(h, w, ch), w, h, bits, ch))
+open(outp, 'wb').write(b''.join(results))
 )";
-  const std::string epilogue = "\nnp.ascontiguousarray(out).tofile(outp)\n";
+  std::vector<std::string> all = {out, shapes.str()};
+  all.insert(all.end(), args.begin(), args.end());
   std::string printed;
-  const int status = mvtest::RunPython(prelude + body + epilogue, all, &printed);
+  const int status = mvtest::RunPython(script, all, &printed);
   EXPECT_EQ(status, 0) << printed;
   return mvtest::ReadBytes(out);
+}
+
+inline std::vector<const mvtest::TestImage*> Pointers(const std::vector<mvtest::TestImage>& images) {
+  std::vector<const mvtest::TestImage*> out;
+  for (const auto& image : images) out.push_back(&image);
+  return out;
+}
+
+inline std::vector<uint8_t> NumpyReference(const std::string& body, const mvtest::TestImage& src,
+                                           const std::vector<std::string>& args = {}) {
+  return NumpyReference(body, std::vector<const mvtest::TestImage*>{&src}, args);
 }
 
 }  // namespace colortest
