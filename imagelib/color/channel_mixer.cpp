@@ -12,16 +12,17 @@ constexpr int PositionOf(int k) {
 }
 
 // One pixel: In input and Out output samples of type T. The range is that of
-// the post-processed outputs.
-template <class T, int In, int Out>
-inline PixelRange MixPixel(const RasterContext& ctx, const MixerTable& t, const uint8_t* src, uint8_t* dst) {
+// the post-processed outputs. `post` is the engine's exported chain for the
+// procedures and its inline copy for the row loops: the same arithmetic.
+template <class T, int In, int Out, class Post>
+inline PixelRange MixPixel(RasterContext& ctx, const MixerTable& t, const uint8_t* src, uint8_t* dst, Post post) {
   double in[In];
   for (int j = 0; j < In; ++j) in[j] = Load<T>(src + PositionOf<In>(j) * sizeof(T));
   PixelRange range{};
   for (int k = 0; k < Out; ++k) {
     double v = t.w[k][0] * in[0];
     for (int j = 1; j < In; ++j) v += t.w[k][j] * in[j];
-    v = RasterPostProcess(ctx, v + t.c[k]);
+    v = post(ctx, v + t.c[k]);
     Store<T>(dst + PositionOf<Out>(k) * sizeof(T), StoreValue<T>(v));
     if (k == 0) {
       range.low = range.high = v;
@@ -35,7 +36,8 @@ inline PixelRange MixPixel(const RasterContext& ctx, const MixerTable& t, const 
 
 template <class T, int In, int Out>
 PixelRange* MixProc(PixelRange* out, RasterContext* ctx) {
-  *out = MixPixel<T, In, Out>(*ctx, *static_cast<const MixerTable*>(ctx->op), ctx->srcCur, ctx->dstCur);
+  *out = MixPixel<T, In, Out>(*ctx, *static_cast<const MixerTable*>(ctx->op), ctx->srcCur, ctx->dstCur,
+                              [](RasterContext& c, double v) { return RASTER_PostProcessing(&c, v); });
   ctx->srcCur += sizeof(T) * In;
   ctx->dstCur += sizeof(T) * Out;
   return out;
@@ -47,7 +49,8 @@ void MixImage(RasterContext& ctx, const RowScan& scan) {
   RunNormalised(ctx, scan, sizeof(T) == 2 ? 65535.0 : 255.0, [&](uint8_t* dst, const uint8_t* src, int32_t width) {
     PixelRange row{DBL_MAX, -DBL_MAX};
     for (int32_t x = 0; x < width; ++x) {
-      Extend(row, MixPixel<T, In, Out>(ctx, t, src + x * In * sizeof(T), dst + x * Out * sizeof(T)));
+      Extend(row, MixPixel<T, In, Out>(ctx, t, src + x * In * sizeof(T), dst + x * Out * sizeof(T),
+                                       [](const RasterContext& c, double v) { return RasterPostProcess(c, v); }));
     }
     return row;
   });
