@@ -1,0 +1,120 @@
+// TChildProc: painting of the image, the grid and the pointer cross.
+#include <QPainter>
+
+#include <algorithm>
+
+#include "mvimage/movrachildimg.h"
+#include "mvview/childproc.h"
+
+using namespace mvview;
+
+namespace {
+
+// A horizontal or vertical line from a to b without its end point.
+void Segment(QPainter& p, QPoint a, QPoint b) {
+  QPoint end = b;
+  if (a.y() == b.y()) {
+    if (b.x() == a.x()) return;
+    end.rx() += b.x() > a.x() ? -1 : 1;
+  } else {
+    end.ry() += b.y() > a.y() ? -1 : 1;
+  }
+  p.drawLine(a, end);
+}
+
+// Polyline of two segments, each without its end point except the joint.
+void Corner(QPainter& p, QPoint a, QPoint b, QPoint c) {
+  Segment(p, a, b);
+  Segment(p, b, c);
+}
+
+}  // namespace
+
+void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
+  if (!ImageShown()) return;
+  CMovraChildImg* slot = document_->CurrentSlot();
+  if (slot->GetDisplaySource() == nullptr ||
+      pictureSource_ != slot->GetDisplaySource()->GetHandle())
+    RebuildPictures();  // the document replaced the image without telling the view
+
+  painter.save();
+  painter.fillRect(clip, Qt::white);
+  painter.fillRect(clip, QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern));
+
+  const tag_IMAGEDESC& d = slot->GetMain()->GetDesc();
+  const int h = HScroll();
+  const int v = VScroll();
+  const int left = std::clamp(ToImage(clip.left(), zoom_, h) - 1, 0, d.width);
+  const int top = std::clamp(ToImage(clip.top(), zoom_, v) - 1, 0, d.height);
+  const int right = std::clamp(ToImage(clip.right() + 1, zoom_, h) + 1, 0, d.width);
+  const int bottom = std::clamp(ToImage(clip.bottom() + 1, zoom_, v) + 1, 0, d.height);
+
+  // Logical coordinates are image pixels.
+  const double z = zoom_ / 1024.0;
+  painter.setClipRect(clip);
+  painter.translate(-h, -v);
+  painter.scale(z, z);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const bool quarter = UsesQuarter(quarterFlag_, zoom_) && !quarter_.isNull();
+  if (quarter) {
+    // The quarter image holds every fourth pixel: draw whole quarter pixels.
+    const int ql = left / 4, qt = top / 4;
+    const int qr = std::min((right + 3) / 4, quarter_.width());
+    const int qb = std::min((bottom + 3) / 4, quarter_.height());
+    if (qr > ql && qb > qt)
+      painter.drawImage(QRect(ql * 4, qt * 4, (qr - ql) * 4, (qb - qt) * 4), quarter_,
+                        QRect(ql, qt, qr - ql, qb - qt));
+  } else if (!display_.isNull()) {
+    if (right > left && bottom > top)
+      painter.drawImage(QRect(left, top, right - left, bottom - top), display_,
+                        QRect(left, top, right - left, bottom - top));
+  }
+  painter.resetTransform();
+  if (display_.isNull()) painter.drawText(100, 100, QStringLiteral("Windows GDIエラー"));
+
+  if (GridVisible(*options_.grid != 0, zoom_)) {
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(QPen(Qt::black, 0));
+    const int x0 = ToClient(left, zoom_, h), x1 = ToClient(right, zoom_, h);
+    const int y0 = ToClient(top, zoom_, v), y1 = ToClient(bottom, zoom_, v);
+    for (int y = top; y <= bottom; ++y) {
+      const int cy = ToClient(y, zoom_, v);
+      painter.drawLine(x0, cy, x1 - 1, cy);
+    }
+    for (int x = left; x <= right; ++x) {
+      const int cx = ToClient(x, zoom_, h);
+      painter.drawLine(cx, y0, cx, y1 - 1);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+  PaintPointer(painter);
+  painter.restore();
+  if (document_) document_->PaintOverlay(painter);
+}
+
+void TChildProc::PaintPointer(QPainter& p) {
+  if (pointer_.x == kNoPointer) return;
+  const int x = ToClient(pointer_.x, zoom_, HScroll()) + zoom_ / 2048;
+  const int y = ToClient(pointer_.y, zoom_, VScroll()) + zoom_ / 2048;
+  auto arms = [&] {
+    Segment(p, {x - 24, y}, {x - 1, y});
+    Segment(p, {x + 2, y}, {x + 24, y});
+    Segment(p, {x, y - 24}, {x, y - 1});
+    Segment(p, {x, y + 2}, {x, y + 24});
+  };
+  if (*options_.cross != 0) {
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(Qt::black, 0));
+    Corner(p, {x - 24, y - 1}, {x - 1, y - 1}, {x - 1, y - 24});
+    Corner(p, {x + 1, y - 24}, {x + 1, y - 1}, {x + 24, y - 1});
+    Corner(p, {x - 24, y + 1}, {x - 1, y + 1}, {x - 1, y + 24});
+    Corner(p, {x + 1, y + 24}, {x + 1, y + 1}, {x + 24, y + 1});
+    p.setPen(QPen(Qt::white, 0));
+    arms();
+  } else {
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.setPen(QPen(Qt::black, 0));
+    arms();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
