@@ -1,0 +1,127 @@
+// The calls of the plug-in contract and the host codes of their answers.
+#include <cstring>
+
+#include "mvenv/env.h"
+
+namespace {
+constexpr int64_t kMaxImageBytes = INT32_MAX;
+
+// Channels of a typed image's colour type; 0 for one the host cannot make.
+int ChannelsOf(int colourType) {
+  switch (colourType) {
+    case 0: return 1;
+    case 3: return 3;
+    case 5: return 4;
+    default: return 0;
+  }
+}
+
+// A null image reaches the plug-in as an empty triple.
+struct Triple {
+  explicit Triple(const UserFuncImage* image) {
+    if (image != nullptr) {
+      type = image->type;
+      desc = image->desc;
+      bits = image->bits;
+    }
+  }
+  int32_t type = 0;
+  tag_IMAGEDESC empty{};
+  tag_IMAGEDESC* desc = &empty;
+  void* bits = nullptr;
+};
+}  // namespace
+
+int clsEnv::MapUserFuncResult(int32_t answer) {
+  switch (answer) {
+    case USERFUNC_OK: return 0;
+    case USERFUNC_CANCELLED: return 998;
+    case USERFUNC_ABORTED: return 999;
+    default: return -999;
+  }
+}
+
+const UserFuncEntry* clsEnv::UserFunc(int funcId) const {
+  const int index = funcId - kFirstUserFuncId;
+  if (index < 0 || index >= kUserFuncSlots * kUserFuncEntries) return nullptr;
+  const UserFuncSlot& slot = UserFuncs[index / kUserFuncEntries];
+  const UserFuncEntry& entry = slot.Entry[index % kUserFuncEntries];
+  return slot.Library != nullptr && entry.Process != nullptr ? &entry : nullptr;
+}
+
+int clsEnv::UserFuncIdOfMessage(intptr_t wParam) const {
+  const int slot = static_cast<int>((wParam >> 16) & 0xFFFF);
+  const int entry = static_cast<int>(wParam & 0xFFFF);
+  if (slot >= kUserFuncSlots || entry >= kUserFuncEntries) return -1;
+  const int funcId = kFirstUserFuncId + kUserFuncEntries * slot + entry;
+  return UserFunc(funcId) != nullptr ? funcId : -1;
+}
+
+bool clsEnv::UserFuncCanExec(int funcId, int type, const tag_IMAGEDESC* desc, tag_OPTCOMMON* stored) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  return f != nullptr && f->CanExec != nullptr && f->CanExec(type, desc, stored) != 0;
+}
+
+int clsEnv::UserFuncPrepare(int funcId, const UserFuncImage& current, const UserFuncImage& backup,
+                            tag_OPTCOMMON* work) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr) return -999;
+  if (f->Prepare == nullptr) return 0;
+  return MapUserFuncResult(
+      f->Prepare(current.type, current.desc, current.bits, backup.type, backup.desc, backup.bits, work));
+}
+
+int clsEnv::UserFuncProcess(int funcId, const UserFuncImage& current, const UserFuncImage& backup,
+                            tag_OPTCOMMON* work) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr) return -999;
+  return MapUserFuncResult(
+      f->Process(current.type, current.desc, current.bits, backup.type, backup.desc, backup.bits, work));
+}
+
+int clsEnv::UserFuncPostProc(int funcId, const UserFuncImage& current, const UserFuncImage& backup,
+                             tag_OPTCOMMON* work) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr || f->PostProc == nullptr) return 0;
+  return MapUserFuncResult(
+      f->PostProc(current.type, current.desc, current.bits, backup.type, backup.desc, backup.bits, work));
+}
+
+void clsEnv::UserFuncProcMsg(int funcId, intptr_t lParam, const UserFuncImage* current,
+                             const UserFuncImage* backup, tag_OPTCOMMON* stored) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr || f->ProcMsg == nullptr) return;
+  Triple c(current), b(backup);
+  f->ProcMsg(lParam, c.type, c.desc, c.bits, b.type, b.desc, b.bits, stored);
+}
+
+int clsEnv::UserFuncSetSize(int funcId, int& type, tag_IMAGEDESC& desc, tag_OPTCOMMON* work,
+                            bool& changed) const {
+  changed = false;
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr) return -999;
+  if (f->SetSize == nullptr) return 0;
+  int32_t answerType = type;
+  tag_IMAGEDESC answer = desc;
+  const int rc = MapUserFuncResult(f->SetSize(&answerType, &answer, work));
+  if (rc != 0) return rc;
+  if (answerType == type && std::memcmp(&answer, &desc, sizeof desc) == 0) return 0;
+  // The answer comes from outside: the host only makes images it can hold.
+  if (!ValidImageAnswer(answerType, answer)) return -999;
+  type = answerType;
+  desc = answer;
+  changed = true;
+  return 0;
+}
+
+bool clsEnv::ValidImageAnswer(int type, const tag_IMAGEDESC& desc) {
+  const int channels = ChannelsOf(desc.colourType);
+  const int bits = desc.bitsPerSample;
+  if (channels == 0 || (bits != 8 && bits != 16) || desc.channels != channels) return false;
+  // Two-level images are 8-bit gray; every other type is bits times channels.
+  const bool typeFits = type == 1 ? bits == 8 && channels == 1 : type == bits * channels;
+  if (!typeFits) return false;
+  if (desc.width <= 0 || desc.height <= 0) return false;
+  const int64_t stride = (int64_t{desc.width} * bits * channels + 31) / 32 * 4;
+  return stride * desc.height <= kMaxImageBytes;
+}
