@@ -149,6 +149,10 @@ TEST(FileDescDlg, ChoicesEnableTheBoxesThatApply) {
   d.XSizeEdit->clear();
   QTest::keyClicks(d.XSizeEdit, "6-4x0");
   EXPECT_EQ(d.XSizeEdit->text(), QStringLiteral("640"));
+  // A click into a size edit selects all of it.
+  QTest::mouseClick(d.YSizeEdit, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(d.YSizeEdit->selectedText(), QStringLiteral("4"));
 }
 
 TEST(FileDescDlg, AZeroOrEmptySizeKeepsTheDialogOpen) {
