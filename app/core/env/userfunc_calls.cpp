@@ -1,5 +1,7 @@
 // The calls of the plug-in contract and the host codes of their answers.
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "mvenv/env.h"
 
@@ -95,6 +97,47 @@ void clsEnv::UserFuncProcMsg(int funcId, intptr_t lParam, const UserFuncImage* c
   f->ProcMsg(lParam, c.type, c.desc, c.bits, b.type, b.desc, b.bits, stored);
 }
 
+namespace {
+// SetSize through the host's check: the plug-in answers into copies, which
+// reach the caller only when they describe an image the host can make; any
+// other answer fails (-999) and leaves the caller's values.
+int32_t CallCheckedSetSize(PFN_USERFUNC_SETSIZE setSize, int32_t* type, tag_IMAGEDESC* desc, tag_OPTCOMMON* work) {
+  int32_t answerType = *type;
+  tag_IMAGEDESC answer = *desc;
+  const int32_t rc = setSize(&answerType, &answer, work);
+  if (rc != 0) return rc;
+  if (answerType == *type && std::memcmp(&answer, desc, sizeof answer) == 0) return 0;
+  if (!clsEnv::ValidImageAnswer(answerType, answer)) return -999;
+  *type = answerType;
+  *desc = answer;
+  return 0;
+}
+
+// One checked entry per plug-in function, for callers that take plain entry
+// addresses (the document).
+constexpr int kFunctions = clsEnv::kUserFuncSlots * clsEnv::kUserFuncEntries;
+PFN_USERFUNC_SETSIZE g_setSize[kFunctions];
+
+template <int N>
+int32_t CheckedSetSize(int32_t* type, tag_IMAGEDESC* desc, tag_OPTCOMMON* work) {
+  return g_setSize[N] ? CallCheckedSetSize(g_setSize[N], type, desc, work) : -999;
+}
+
+template <int... N>
+constexpr std::array<PFN_USERFUNC_SETSIZE, sizeof...(N)> MakeThunks(std::integer_sequence<int, N...>) {
+  return {&CheckedSetSize<N>...};
+}
+constexpr auto kCheckedSetSize = MakeThunks(std::make_integer_sequence<int, kFunctions>{});
+}  // namespace
+
+PFN_USERFUNC_SETSIZE clsEnv::CheckedSetSizeEntry(int funcId) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr || f->SetSize == nullptr) return nullptr;
+  const int index = funcId - kFirstUserFuncId;
+  g_setSize[index] = f->SetSize;
+  return kCheckedSetSize[index];
+}
+
 int clsEnv::UserFuncSetSize(int funcId, int& type, tag_IMAGEDESC& desc, tag_OPTCOMMON* work,
                             bool& changed) const {
   changed = false;
@@ -103,14 +146,11 @@ int clsEnv::UserFuncSetSize(int funcId, int& type, tag_IMAGEDESC& desc, tag_OPTC
   if (f->SetSize == nullptr) return 0;
   int32_t answerType = type;
   tag_IMAGEDESC answer = desc;
-  const int rc = MapUserFuncResult(f->SetSize(&answerType, &answer, work));
+  const int rc = MapUserFuncResult(CallCheckedSetSize(f->SetSize, &answerType, &answer, work));
   if (rc != 0) return rc;
-  if (answerType == type && std::memcmp(&answer, &desc, sizeof desc) == 0) return 0;
-  // The answer comes from outside: the host only makes images it can hold.
-  if (!ValidImageAnswer(answerType, answer)) return -999;
+  changed = answerType != type || std::memcmp(&answer, &desc, sizeof desc) != 0;
   type = answerType;
   desc = answer;
-  changed = true;
   return 0;
 }
 

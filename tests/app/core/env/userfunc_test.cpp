@@ -198,6 +198,26 @@ TEST_F(UserFuncTest, SetSizeAnswersAreChecked) {
   bool changed = true;
   EXPECT_EQ(e.UserFuncSetSize(40, type, desc, &blocks[0][1], changed), 0);
   EXPECT_FALSE(changed);
+  EXPECT_EQ(e.CheckedSetSizeEntry(40), nullptr);
+
+  // The plain entry handed to the document checks the same way.
+  PFN_USERFUNC_SETSIZE checked = e.CheckedSetSizeEntry(39);
+  ASSERT_NE(checked, nullptr);
+  EXPECT_NE(checked, e.UserFunc(39)->SetSize);
+  desc = tag_IMAGEDESC{};
+  desc.width = 10, desc.height = 6, desc.bitsPerSample = 8, desc.channels = 1;
+  int32_t type32 = 8;
+  tag_OPTCOMMON work{};
+  work.reserved0 = 3;
+  EXPECT_EQ(checked(&type32, &desc, &work), -999);
+  EXPECT_EQ(type32, 8);
+  EXPECT_EQ(desc.bitsPerSample, 8);
+  work.reserved0 = 1;
+  EXPECT_EQ(checked(&type32, &desc, &work), 0);
+  EXPECT_EQ(type32, 24);
+  EXPECT_EQ(desc.width, 20);
+  work.reserved0 = 6;
+  EXPECT_EQ(checked(&type32, &desc, &work), -990);
 }
 
 TEST_F(UserFuncTest, ProcMsgOutsideARunGetsEmptyImages) {

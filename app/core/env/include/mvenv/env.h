@@ -97,6 +97,9 @@ class MV_CLASS_EXPORT clsEnv {
   // Null images (no run in progress) reach the plug-in as empty triples.
   void UserFuncProcMsg(int funcId, intptr_t lParam, const UserFuncImage* current, const UserFuncImage* backup,
                        tag_OPTCOMMON* stored) const;
+  // The function's SetSize behind the same check, as a plain entry address
+  // (null when the function has none); valid while the plug-ins stay loaded.
+  PFN_USERFUNC_SETSIZE CheckedSetSizeEntry(int funcId) const;
   // Whether a SetSize answer describes an image the host can make.
   static bool ValidImageAnswer(int type, const tag_IMAGEDESC& desc);
 
