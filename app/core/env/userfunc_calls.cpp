@@ -18,20 +18,24 @@ int ChannelsOf(int colourType) {
   }
 }
 
-// A null image reaches the plug-in as an empty triple.
+// An image without pixels (none loaded, or the backup outside a run)
+// reaches the plug-in as an empty triple, never with the sizes it once had.
 struct Triple {
-  explicit Triple(const UserFuncImage* image) {
-    if (image != nullptr) {
-      type = image->type;
-      desc = image->desc;
-      bits = image->bits;
-    }
+  Triple(int32_t t, tag_IMAGEDESC* d, void* b) {
+    if (d != nullptr && b != nullptr) type = t, desc = d, bits = b;
   }
+  explicit Triple(const UserFuncImage* image)
+      : Triple(image ? image->type : 0, image ? image->desc : nullptr, image ? image->bits : nullptr) {}
   int32_t type = 0;
   tag_IMAGEDESC empty{};
   tag_IMAGEDESC* desc = &empty;
   void* bits = nullptr;
 };
+
+int32_t CallProcMsg(PFN_USERFUNC_PROCMSG procMsg, intptr_t lParam, const Triple& c, const Triple& b,
+                    tag_OPTCOMMON* stored) {
+  return procMsg(lParam, c.type, c.desc, c.bits, b.type, b.desc, b.bits, stored);
+}
 }  // namespace
 
 int clsEnv::MapUserFuncResult(int32_t answer) {
@@ -93,8 +97,7 @@ void clsEnv::UserFuncProcMsg(int funcId, intptr_t lParam, const UserFuncImage* c
                              const UserFuncImage* backup, tag_OPTCOMMON* stored) const {
   const UserFuncEntry* f = UserFunc(funcId);
   if (f == nullptr || f->ProcMsg == nullptr) return;
-  Triple c(current), b(backup);
-  f->ProcMsg(lParam, c.type, c.desc, c.bits, b.type, b.desc, b.bits, stored);
+  CallProcMsg(f->ProcMsg, lParam, Triple(current), Triple(backup), stored);
 }
 
 namespace {
@@ -117,17 +120,31 @@ int32_t CallCheckedSetSize(PFN_USERFUNC_SETSIZE setSize, int32_t* type, tag_IMAG
 // addresses (the document).
 constexpr int kFunctions = clsEnv::kUserFuncSlots * clsEnv::kUserFuncEntries;
 PFN_USERFUNC_SETSIZE g_setSize[kFunctions];
+PFN_USERFUNC_PROCMSG g_procMsg[kFunctions];
 
 template <int N>
 int32_t CheckedSetSize(int32_t* type, tag_IMAGEDESC* desc, tag_OPTCOMMON* work) {
   return g_setSize[N] ? CallCheckedSetSize(g_setSize[N], type, desc, work) : -999;
 }
 
-template <int... N>
-constexpr std::array<PFN_USERFUNC_SETSIZE, sizeof...(N)> MakeThunks(std::integer_sequence<int, N...>) {
-  return {&CheckedSetSize<N>...};
+template <int N>
+int32_t CheckedProcMsg(intptr_t lParam, int32_t type, tag_IMAGEDESC* desc, void* bits, int32_t backupType,
+                       tag_IMAGEDESC* backupDesc, void* backupBits, tag_OPTCOMMON* stored) {
+  if (g_procMsg[N] == nullptr) return -999;
+  return CallProcMsg(g_procMsg[N], lParam, Triple(type, desc, bits), Triple(backupType, backupDesc, backupBits),
+                     stored);
 }
-constexpr auto kCheckedSetSize = MakeThunks(std::make_integer_sequence<int, kFunctions>{});
+
+template <int... N>
+constexpr auto SetSizeThunks(std::integer_sequence<int, N...>) {
+  return std::array<PFN_USERFUNC_SETSIZE, sizeof...(N)>{&CheckedSetSize<N>...};
+}
+template <int... N>
+constexpr auto ProcMsgThunks(std::integer_sequence<int, N...>) {
+  return std::array<PFN_USERFUNC_PROCMSG, sizeof...(N)>{&CheckedProcMsg<N>...};
+}
+constexpr auto kCheckedSetSize = SetSizeThunks(std::make_integer_sequence<int, kFunctions>{});
+constexpr auto kCheckedProcMsg = ProcMsgThunks(std::make_integer_sequence<int, kFunctions>{});
 }  // namespace
 
 PFN_USERFUNC_SETSIZE clsEnv::CheckedSetSizeEntry(int funcId) const {
@@ -136,6 +153,14 @@ PFN_USERFUNC_SETSIZE clsEnv::CheckedSetSizeEntry(int funcId) const {
   const int index = funcId - kFirstUserFuncId;
   g_setSize[index] = f->SetSize;
   return kCheckedSetSize[index];
+}
+
+PFN_USERFUNC_PROCMSG clsEnv::CheckedProcMsgEntry(int funcId) const {
+  const UserFuncEntry* f = UserFunc(funcId);
+  if (f == nullptr || f->ProcMsg == nullptr) return nullptr;
+  const int index = funcId - kFirstUserFuncId;
+  g_procMsg[index] = f->ProcMsg;
+  return kCheckedProcMsg[index];
 }
 
 int clsEnv::UserFuncSetSize(int funcId, int& type, tag_IMAGEDESC& desc, tag_OPTCOMMON* work,

@@ -231,6 +231,16 @@ TEST_F(UserFuncTest, ProcMsgOutsideARunGetsEmptyImages) {
   UserFuncImage current{8, &desc, &pixel};
   e.UserFuncProcMsg(39, 5, &current, nullptr, &blocks[0][0]);
   e.UserFuncProcMsg(47, 5, &current, nullptr, &blocks[0][0]);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"a.mvl procmsg2 1234 0 0 0 0 0 0", "a.mvl procmsg2 5 8 9 1 0 0 0"}));
+  // A freed backup keeps its old sizes; the plug-in must not see them.
+  tag_IMAGEDESC stale{};
+  stale.width = 640;
+  UserFuncImage freed{8, &stale, nullptr};
+  e.UserFuncProcMsg(39, 6, &current, &freed, &blocks[0][0]);
+  PFN_USERFUNC_PROCMSG checked = e.CheckedProcMsgEntry(39);
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(e.CheckedProcMsgEntry(40), nullptr);
+  checked(7, 8, &desc, &pixel, 8, &stale, nullptr, &blocks[0][0]);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"a.mvl procmsg2 1234 0 0 0 0 0 0", "a.mvl procmsg2 5 8 9 1 0 0 0",
+                                             "a.mvl procmsg2 6 8 9 1 0 0 0", "a.mvl procmsg2 7 8 9 1 0 0 0"}));
 }
 }  // namespace

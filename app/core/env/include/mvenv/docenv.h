@@ -1,5 +1,5 @@
 // The environment as the document sees it: display tables and the entries of
-// the plug-in functions, SetSize behind the host's check. Header-only, for
+// the plug-in functions, SetSize and ProcMsg behind the host's checks. Header-only, for
 // the program that links both.
 #pragma once
 #include "mvdocument/docservices.h"
@@ -23,7 +23,7 @@ class clsEnvDocServices final : public IMvrDocEnv {
     calls->SetSize = env_.CheckedSetSizeEntry(funcId);
     calls->Process = f->Process;
     calls->PostProc = f->PostProc;
-    calls->ProcMsg = f->ProcMsg;
+    calls->ProcMsg = env_.CheckedProcMsgEntry(funcId);
     return true;
   }
 

@@ -94,12 +94,16 @@ class MV_CLASS_EXPORT clsEnv {
                       tag_OPTCOMMON* work) const;
   int UserFuncPostProc(int funcId, const UserFuncImage& current, const UserFuncImage& backup,
                        tag_OPTCOMMON* work) const;
-  // Null images (no run in progress) reach the plug-in as empty triples.
+  // Null images and images without pixels (no run in progress) reach the
+  // plug-in as empty triples.
   void UserFuncProcMsg(int funcId, intptr_t lParam, const UserFuncImage* current, const UserFuncImage* backup,
                        tag_OPTCOMMON* stored) const;
   // The function's SetSize behind the same check, as a plain entry address
   // (null when the function has none); valid while the plug-ins stay loaded.
   PFN_USERFUNC_SETSIZE CheckedSetSizeEntry(int funcId) const;
+  // The function's ProcMsg as a plain entry address that hands images
+  // without pixels over as empty triples; null when the function has none.
+  PFN_USERFUNC_PROCMSG CheckedProcMsgEntry(int funcId) const;
   // Whether a SetSize answer describes an image the host can make.
   static bool ValidImageAnswer(int type, const tag_IMAGEDESC& desc);
 
