@@ -19,14 +19,19 @@ int FilterChoices(const std::string& filter) {
 }
 }  // namespace
 
-int clsComFileIOProc::OpenCurrentDialog(int channel) {
-  if (!ValidChannel(channel)) return -101;
+// A file with its folder (or the remembered one) and the remembered filter.
+tag_FILEINFO clsComFileIOProc::InfoFor(int channel, const std::string& path) const {
   tag_FILEINFO info;
-  info.Path = m_Status[channel].FileName;
-  info.Folder = FolderOf(info.Path);
+  info.Path = path;
+  info.Folder = FolderOf(path);
   if (info.Folder.empty()) info.Folder = GetDialogPath(channel);
   info.FilterIndex = GetDialogFilter(channel);
-  return OpenDialog(channel, info);
+  return info;
+}
+
+int clsComFileIOProc::OpenCurrentDialog(int channel) {
+  if (!ValidChannel(channel)) return -101;
+  return OpenDialog(channel, InfoFor(channel, m_Status[channel].FileName));
 }
 
 int clsComFileIOProc::OpenDialog(int channel, const tag_FILEINFO& info) {
@@ -60,7 +65,7 @@ int clsComFileIOProc::RunDialog(int channel, const tag_FILEINFO& info, bool save
   if (info.FilterIndex >= 1 && info.FilterIndex <= FilterChoices(data.Filter)) dialog.filterIndex = info.FilterIndex;
   request.filterIndex = dialog.filterIndex;
   request.defaultExt = data.DefaultExt;
-  request.overwritePrompt = save;
+  request.overwritePrompt = save && m_bConfirmOverwrite;
   if (!FileDialogRun(request)) return 999;
   dialog.filterIndex = request.filterIndex;
 
@@ -88,12 +93,9 @@ int clsComFileIOProc::OpenFile(int channel, const tag_FILEINFO& info) {
 int clsComFileIOProc::OpenHistory(int channel, int n) {
   if (!ValidChannel(channel)) return -101;
   m_nCurrent = channel;
-  tag_FILEINFO info;
-  info.Path = HistoryEntry(channel, n);
-  if (info.Path.empty()) return -101;
-  info.Folder = FolderOf(info.Path);
-  info.FilterIndex = GetDialogFilter(channel);
-  return OpenFile(channel, info);
+  const std::string path = HistoryEntry(channel, n);
+  if (path.empty()) return -101;
+  return OpenFile(channel, InfoFor(channel, path));
 }
 
 int clsComFileIOProc::Load(const tag_FILEINFO& info) { return Transfer(info, false); }
@@ -108,10 +110,10 @@ int clsComFileIOProc::Transfer(const tag_FILEINFO& info, bool save) {
   if (result == 0) {
     m_Status[channel].Opened = 1;
     m_Status[channel].Modified = 0;
-    m_Status[channel].FileName = info.Path;
+    m_Status[channel].FileName = file.Path;  // the name the operation settled
     AddHistory();
     UpdateHistoryMenu();
-    SetTitle(info.Path);
+    SetTitle(file.Path);
   }
   return result;
 }
@@ -120,21 +122,12 @@ int clsComFileIOProc::SaveCurrent(int channel) {
   if (!ValidChannel(channel)) return -101;
   if (m_Status[channel].FileName.empty()) return SaveAsCurrent(channel);
   m_nCurrent = channel;
-  tag_FILEINFO info;
-  info.Path = m_Status[channel].FileName;
-  info.Folder = FolderOf(info.Path);
-  info.FilterIndex = GetDialogFilter(channel);
-  return Save(info);
+  return Save(InfoFor(channel, m_Status[channel].FileName));
 }
 
 int clsComFileIOProc::SaveAsCurrent(int channel) {
   if (!ValidChannel(channel)) return -101;
-  tag_FILEINFO info;
-  info.Path = m_Status[channel].DefaultSaveName;
-  info.Folder = FolderOf(info.Path);
-  if (info.Folder.empty()) info.Folder = GetDialogPath(channel);
-  info.FilterIndex = GetDialogFilter(channel);
-  return SaveDialog(channel, info);
+  return SaveDialog(channel, InfoFor(channel, m_Status[channel].DefaultSaveName));
 }
 
 int clsComFileIOProc::QuerySave() {

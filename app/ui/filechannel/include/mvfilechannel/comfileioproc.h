@@ -129,8 +129,12 @@ class MV_CLASS_EXPORT clsComFileIOProc : public clsComWinProc {
   void UpdateHistoryMenuOf(int channel);
   int RunDialog(int channel, const tag_FILEINFO& info, bool save);
   int Transfer(const tag_FILEINFO& info, bool save);
+  tag_FILEINFO InfoFor(int channel, const std::string& path) const;
 
   QWidget* m_pOwner = nullptr;
+  // false: the save operation asks before replacing a file, for the name it
+  // settles (and records in info.Path), so the save dialog does not ask.
+  bool m_bConfirmOverwrite = true;
   DialogState m_OpenDialog[kMaxChannels];
   DialogState m_SaveDialog[kMaxChannels];
   tag_FILEIODATA m_Data[kMaxChannels];
