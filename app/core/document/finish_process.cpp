@@ -1,0 +1,91 @@
+// The clean-up step at the end of every run, and the release of results.
+#include <utility>
+
+#include "mvanalisys.h"
+#include "mvdocument/mvrchild.h"
+#include "mvparams/lutset.h"
+#include "mvplatform/memblock.h"
+#include "mvplatform/usermessages.h"
+
+namespace {
+
+// What the clean-up of a function refreshes.
+struct Refresh {
+  bool info, changed, resized, view;
+};
+
+Refresh RefreshOf(int f) {
+  if (f == 0 || f == 1) return {false, true, true, true};
+  if ((f >= 2 && f <= 5) || f == 7 || f == 8 || f == 9 || f == 35) return {true, true, false, true};
+  if ((f >= 10 && f <= 27 && f != 15) || f == 37) return {false, false, false, true};
+  if ((f >= 28 && f <= 34) || (f >= kFirstUserFuncId && f <= kLastFuncId)) return {true, true, true, true};
+  return {false, false, false, false};
+}
+
+}  // namespace
+
+int clsMvrChild::FinishProcess() {
+  const int f = m_nFuncId;
+  m_pStoreCommon = nullptr;
+  m_pStoreRecord = nullptr;
+  m_pDialog.reset();
+  if (f >= 3 && f <= 5) FnFreeLutSet(m_Work.Depth.Lut);
+  if (f == 36) FreeHistogram();
+  int rc = 0;
+  MvrUserFuncCalls calls;
+  if (f >= kFirstUserFuncId && f <= kLastFuncId && UserFunc(f, &calls) && calls.PostProc) {
+    CMovraImg& cur = *m_pCurrent->GetMain();
+    CMovraImg& bak = *m_pBackup->GetMain();
+    rc = MapLibError(calls.PostProc(cur.GetType(), cur.pDesc, cur.GetBits(), bak.GetType(), bak.pDesc,
+                                    bak.GetBits(), &m_WorkCommon));
+  }
+  // The image may have changed size: the windows are refreshed whatever the
+  // plug-in's clean-up answered.
+  const Refresh r = RefreshOf(f);
+  if (r.info) m_pCurrent->MakeInfoText();
+  if (r.changed) SendToMain(UM_IMAGECHANGED);
+  if (r.resized) SendToMain(UM_IMAGERESIZED, 0);
+  if (r.view) SendToMain(UM_REFRESHVIEW, 0);
+  return rc;
+}
+
+void clsMvrChild::FreeHistogram() {
+  for (auto& table : m_Work.Hist.table) {
+    if (table == nullptr) continue;
+    if (HMEMBLOCK block = MemHandle(table)) {
+      MemUnlock(block);
+      MemFree(block);
+    }
+    table = nullptr;
+  }
+}
+
+void clsMvrChild::FreeAnalyResults(int kind) {
+  if (kind == 0) ANALY_FreeByLocationBuffer(m_Work.AnalyLoc.Result);
+  else ANALY_FreeByColorBuffer(m_Work.AnalyCol.Result);
+}
+
+int clsMvrChild::ResultClosed(int kind) {
+  if (kind != 0 && kind != 1) {
+    ShowError(-101);
+    return -101;
+  }
+  if (!m_bResultOpen[kind]) return 0;
+  FreeAnalyResults(kind);
+  m_bResultOpen[kind] = false;
+  if (kind == 1) {
+    // The feature view showed a highlighted palette: the kept image returns.
+    std::swap(m_pCurrent, m_pExtra);
+    m_pExtra->Clear();
+    SendToMain(UM_REFRESHVIEW, 0);
+  }
+  return 0;
+}
+
+void clsMvrChild::CloseResultForms() {
+  for (int kind : {0, 1})
+    if (m_bResultOpen[kind]) {
+      FreeAnalyResults(kind);
+      m_bResultOpen[kind] = false;
+    }
+}

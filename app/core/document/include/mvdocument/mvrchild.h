@@ -1,0 +1,139 @@
+// clsMvrChild: the document. It holds the image the user works on in three
+// slots (current, backup, extra), the undo and redo stacks and the running
+// function, and runs every processing function through one road: enable
+// test, parameters, backup, options, execution, undo entry, clean-up.
+// Messages to the main window go through SendMessage.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "mv/export.h"
+#include "mv/optcommon.h"
+#include "mvcolor.h"
+#include "mvdocument/docservices.h"
+#include "mvimage/movrachildimg.h"
+#include "mvparams/movraprm.h"
+#include "mvplatform/window.h"
+
+constexpr int kNoFunction = 255;
+constexpr size_t kMaxUndoEntries = 5;
+
+// The running function's own records. Each kind has its own room, so no run
+// ever sees (or frees) what another kind left behind.
+struct MvrWorkRecords {
+  tag_DEPTHPRM Depth;  // owns its look-up tables while a depth run is in progress
+  tag_CHMIXPRM ChMixer{};
+  tag_MONOPRM Mono{};
+  tag_AVEPRM Ave{};
+  tag_RANKPRM Rank{};
+  tag_EDGEPRM Edge{};
+  tag_MORPHPRM Morph{};
+  tag_CUSTOMPRM Custom;
+  tag_RECANVASPRM ReCanvas{};
+  tag_DEINTERPRM DeInterlace{};
+  tag_AFFINEPRM Affine{};
+  tag_ANALYLOCPRM AnalyLoc{};
+  tag_ANALYCOLPRM AnalyCol{};
+  tag_HISTDATA Hist{};
+  int32_t LabelCount = 0;
+};
+
+class MV_CLASS_EXPORT clsMvrChild {
+ public:
+  using Slot = std::unique_ptr<CMovraChildImg>;
+
+  // `mainWindow` receives UM_IMAGECHANGED, UM_IMAGERESIZED and UM_REFRESHVIEW
+  // and owns the dialogs. `env` may be null (no plug-ins, no display tables).
+  clsMvrChild(HWINDOW mainWindow, clsMovraPrm& prm, IMvrDocEnv* env, IMvrDocUi* ui);
+  virtual ~clsMvrChild();
+  clsMvrChild(const clsMvrChild&) = delete;
+  clsMvrChild& operator=(const clsMvrChild&) = delete;
+
+  // States.
+  bool IsIdle() const;
+  bool IsReady() const;
+  bool CanUseImage() const;
+  bool CanExecute(int funcId) const;
+
+  // The road of one function; `tag` is the action's tag (its FuncId). The
+  // run's result: 0, 998 cancelled, or the code that was shown.
+  int ActionExecute(int tag);
+  // The enabled state of an action with this tag.
+  bool ActionUpdate(int tag) const;
+  // UM_PREVIEW: re-runs the running function from the backup.
+  int RunPreview();
+  // UM_USERFUNCMSG: hands lParam to the plug-in function's ProcMsg entry.
+  int RelayUserFuncMsg(intptr_t wParam, intptr_t lParam);
+  // Rebuilds the display images of the current slot and every stack entry.
+  void RefreshAllDisplays();
+  // Moves the slot to the front of the undo stack (it is left empty); 997
+  // and nothing changes for functions that leave no undo entry.
+  int PushUndo(Slot& slot);
+  // Closes a measurement result (kind 0 projections, 1 features): frees its
+  // arrays; the feature view also brings the current image back from extra.
+  int ResultClosed(int kind);
+
+  // Messages: "%s(%d)" in the information box; 998 with its own text.
+  void ShowError(int code, const char* text = nullptr);
+  static int MapImgError(int code);
+  static int MapLibError(int code);
+  static const char* ErrorText(int code);
+
+  // Per-function steps (the running FuncId picks the row).
+  int ExchangeParams(int direction);
+  int ShowOptionDlg();
+  int Execute();
+  int FinishProcess();
+
+  // Accessors.
+  CMovraChildImg* Current() const { return m_pCurrent.get(); }
+  CMovraChildImg* Backup() const { return m_pBackup.get(); }
+  CMovraChildImg* Extra() const { return m_pExtra.get(); }
+  // A new image for the current slot (the front ends' way in); the display
+  // and information text are rebuilt.
+  int SetCurrentImage(const CMovraImg& image);
+  int RunningFuncId() const { return m_nFuncId; }
+  size_t UndoCount() const { return m_Undo.size(); }
+  size_t RedoCount() const { return m_Redo.size(); }
+  const std::deque<Slot>& UndoStack() const { return m_Undo; }
+  const std::deque<Slot>& RedoStack() const { return m_Redo; }
+  const tag_OPTCOMMON& WorkCommon() const { return m_WorkCommon; }
+  const MvrWorkRecords& WorkRecords() const { return m_Work; }
+  std::string FileName;
+
+ private:
+  int CurrentType() const;
+  void SendToMain(unsigned message, intptr_t lParam = 0) const;
+  void* WorkRecordOf(int funcId);
+  int ExecuteBuiltIn(int funcId);
+  int ExecuteUserFunc(int funcId);
+  int ExecuteAffine(const tag_AFFINEPRM& record);
+  int ExecuteLabeling();
+  int Recreate(int width, int height, int bits, int colourType);
+  void RebuildDisplay();
+  void LimitWinSize(int funcId);
+  void FreeHistogram();
+  void FreeAnalyResults(int kind);
+  void CloseResultForms();
+  bool UserFunc(int funcId, MvrUserFuncCalls* calls) const;
+
+  HWINDOW m_hMain;
+  clsMovraPrm& m_Prm;
+  IMvrDocEnv* m_pEnv;
+  IMvrDocUi* m_pUi;
+  Slot m_pCurrent;
+  Slot m_pBackup;
+  Slot m_pExtra;
+  int m_nFuncId = kNoFunction;
+  std::unique_ptr<IMvrOptionDlg> m_pDialog;  // the running function's dialog
+  bool m_bResultOpen[2] = {false, false};     // projections, features
+  tag_OPTCOMMON m_WorkCommon{};
+  MvrWorkRecords m_Work;
+  tag_OPTCOMMON* m_pStoreCommon = nullptr;
+  void* m_pStoreRecord = nullptr;
+  bool m_bReported = false;  // the running step has shown its failure itself
+  std::deque<Slot> m_Undo;
+  std::deque<Slot> m_Redo;
+};
