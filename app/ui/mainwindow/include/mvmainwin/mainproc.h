@@ -1,0 +1,80 @@
+// clsMainProc: the application controller of the main window. It ties every
+// function to its action, binds the handlers, keeps beta functions and menus
+// visible or hidden, keeps caption and status bar current, chooses the file
+// format for the image channel, remembers the window placement and runs the
+// file, edit, view, setting and help commands.
+#pragma once
+#include <QHash>
+
+#include <functional>
+#include <string>
+
+#include "mvfilechannel/comfileioproc.h"
+#include "mvmainwin/filerules.h"
+
+class QAction;
+class QMenu;
+class TFormMain;
+class TChildProc;
+class MainDocument;
+
+class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
+ public:
+  explicit clsMainProc(TFormMain* form);
+  ~clsMainProc() override;
+
+  int LoadFile(int channel, tag_FILEINFO& info) override;
+  int SaveFile(int channel, tag_FILEINFO& info) override;
+
+  void Start();
+  void BuildActionTable();
+  void BindActions(TChildProc* view);
+  void UnbindActions();
+  void OpenUserFuncs();
+  void MarkBetaActions();
+  void UpdateBetaMenus();
+  void UpdateCaption();
+  void SetupImageChannel();
+  void Shutdown();
+
+  // Messages.
+  void OnStartup(const std::string& firstArgument);
+  void OnStatusText();
+  void OnImageChanged();
+  void OnMove();
+  void OnResize();
+  void OnDropFile(const std::string& path);
+
+  // Commands.
+  void OpenCommand();
+  void SaveCommand();
+  void ClearClipboard();
+  void ImportBookkeeping();
+
+  // One pass of the update handlers (idle time).
+  void UpdateActions();
+  void SetClipboardHasImage(bool has) { clipboardHasImage_ = has; }
+  bool ClipboardHasImage() const { return clipboardHasImage_; }
+
+  const mvmain::Placement& WindowPlacement() const { return placement_; }
+  TChildProc* View() const { return view_; }
+
+ private:
+  using Handler = std::function<void(QAction*)>;
+  // The handlers the main window binds for its whole life.
+  void BindFormActions();
+  void Bind(QAction* action, Handler execute, Handler update);
+  void Execute(QAction* action);
+  tag_FILEINFO FileInfoOf(const std::string& path);
+  bool IsMaximizedNow() const;
+
+  TFormMain* form_;
+  TChildProc* view_ = nullptr;
+  mvmain::Placement placement_;
+  bool clipboardHasImage_ = false;
+  QHash<QAction*, Handler> execute_;
+  QHash<QAction*, Handler> update_;
+  QList<QAction*> bound_;  // actions whose handlers BindActions set
+  bool updating_ = false;
+  bool userFuncsOpened_ = false;
+};

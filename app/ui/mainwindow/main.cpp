@@ -1,0 +1,26 @@
+// movra32: the program entry.
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mvmainwin/formmain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  std::error_code ec;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) program = std::filesystem::absolute(argv[0]).string();
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  int rc = 0;
+  {
+    TFormMain form(program, arguments);
+    form.show();
+    rc = app.exec();
+  }
+  return rc;
+}

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "message_recorder.h"
+#include "mvenv/env.h"
+#include "mvimage/movraimg.h"
+#include "mvmainwin/formmain.h"
+#include "mvmainwin/maindocument.h"
+#include "mvmainwin/mainproc.h"
+#include "mvparams/movraprm.h"
+#include "mvplatform/ini.h"
+#include "mvview/childproc.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+namespace {
+
+// A document that says which functions are available for the image type
+// and records what ran.
+struct FakeDocument : BasicDocument {
+  FakeDocument(std::vector<std::string>* log, const tag_IMAGEDESC* raw) : BasicDocument(nullptr, raw), log_(log) {}
+  ~FakeDocument() override {
+    // Deleted after the view, before the controller.
+    log_->push_back(std::string("doc deleted: view ") + (g_ChildProc ? "alive" : "gone") + ", controller " +
+                    (g_MainProc ? "alive" : "gone"));
+  }
+  // Odd FuncIds are available for 8-bit images, even ones for 24-bit ones.
+  static bool Says(int funcId, int type) { return type != 0 && (funcId % 2 == (type == 8 ? 1 : 0)); }
+  void ActionUpdate(QAction* a, int id) override { a->setEnabled(Says(id, CurrentType())); }
+  void ActionExecute(QAction*, int id) override { ran.push_back(id); }
+  std::vector<int> ran;
+  std::vector<std::string>* log_;
+};
+
+void WriteImage(const std::string& path, int bitCount) {
+  CMovraImg img;
+  ASSERT_EQ(img.CreateTyped(40, 30, bitCount), 0);
+  ASSERT_EQ(img.Save(path.c_str(), 1), 0);
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class FormMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mvtest::TestApp();
+    program_ = dir_.file("movra32");
+  }
+  std::unique_ptr<TFormMain> Make(std::vector<std::string> args = {}) {
+    auto form = std::make_unique<TFormMain>(program_, args, [this](clsEnv& env, clsMovraPrm&, HWINDOW host) {
+      auto d = std::make_unique<FakeDocument>(&log_, &env.RawDesc);
+      d->SetHost(host);
+      doc_ = d.get();
+      return std::unique_ptr<MainDocument>(std::move(d));
+    });
+    return form;
+  }
+  mvtest::TempDir dir_;
+  std::string program_;
+  std::vector<std::string> log_;
+  FakeDocument* doc_ = nullptr;
+  mvtest::MessageRecorder messages_;
+};
+
+TEST_F(FormMainTest, StartsAndClosesWithTheObjectsInOrder) {
+  {
+    auto form = Make();
+    EXPECT_NE(g_Env, nullptr);
+    EXPECT_NE(g_MovraPrm, nullptr);
+    EXPECT_NE(g_MainProc, nullptr);
+    EXPECT_NE(g_ChildProc, nullptr);
+    EXPECT_EQ(g_MainProc->View(), g_ChildProc);
+    EXPECT_EQ(g_Env->Actions[7].Action, form->Action("GrayScaleAction"));
+    EXPECT_EQ(g_Env->Actions[70].Action, form->Action("User37Action"));
+    form->show();
+    Settle();
+    form->close();
+    EXPECT_EQ(g_MainProc->View(), nullptr);  // unbound at close
+  }
+  EXPECT_EQ(g_Env, nullptr);
+  EXPECT_EQ(g_MovraPrm, nullptr);
+  EXPECT_EQ(g_MainProc, nullptr);
+  EXPECT_EQ(g_ChildProc, nullptr);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0], "doc deleted: view gone, controller alive");
+  const std::string ini = program_ + ".ini";
+  EXPECT_FALSE(IniGetString(ini.c_str(), "System", "Window", "").empty());
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("data/mvopt.ini")) || std::filesystem::exists(dir_.file("data")));
+}
+
+TEST_F(FormMainTest, OpensTheCommandLineFileAfterShowing) {
+  const std::string bmp = dir_.file("picture.bmp");
+  WriteImage(bmp, 8);
+  auto form = Make({bmp});
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("MovraⅢ"));
+  form->show();
+  Settle();
+  EXPECT_EQ(form->windowTitle().toStdString(), "MovraⅢ - " + bmp);
+  EXPECT_EQ(form->RateLabel()->text(), QStringLiteral("等倍"));
+  EXPECT_EQ(form->StatusPanel(2)->text().toStdString(), " 40×30  (Gray 8bit) ");
+  EXPECT_EQ(g_ChildProc->Zoom(), 1024);
+  EXPECT_TRUE(g_ChildProc->ImageShown());
+}
+
+TEST_F(FormMainTest, CaptionsShortcutsAndTheHiddenSave) {
+  auto form = Make();
+  struct Row { const char* action; const char* caption; const char* shortcut; };
+  const Row rows[] = {
+      {"OpenAction", "開く(&O)...", "Ctrl+O"},          {"SaveAction", "上書き保存(&S)", "Ctrl+S"},
+      {"UndoAction", "元に戻す(&U)", "Ctrl+Z"},         {"GrayScaleAction", "グレースケール画像に変換(&G)", "Ctrl+Shift+G"},
+      {"HistgramAction", "ヒストグラム(&H)...", "F3"},   {"CloseCpBdAction", "クリップボードをクリア(&E)", "Ctrl+E"},
+      {"DspAllAction", nullptr, "Ctrl+L"},             {"Dsp100Action", "等倍表示", "Ctrl+Q"},
+      {"ZoomAction", nullptr, "Ctrl+I"},               {"WideAction", nullptr, "Ctrl+U"},
+      {"HelpAction", "ヘルプ(&I)", "F1"},                {"DumpAction", "ピクセル値画面の表示(&P)...", "F2"},
+  };
+  for (const Row& r : rows) {
+    QAction* a = form->Action(r.action);
+    ASSERT_NE(a, nullptr) << r.action;
+    if (r.caption) EXPECT_EQ(a->text().toStdString(), r.caption) << r.action;
+    EXPECT_EQ(a->shortcut().toString().toStdString(), r.shortcut) << r.action;
+  }
+  // Save is in no menu, but its action is on the window, visible, so Ctrl+S works.
+  QAction* save = form->Action("SaveAction");
+  EXPECT_TRUE(save->isVisible());
+  EXPECT_TRUE(form->actions().contains(save));
+  EXPECT_FALSE(form->Menu("FileMenuItem")->actions().contains(save));
+  // The capture actions sit in the File menu and are enabled like Open.
+  for (const char* n : {"CaptureWithZEPHCAPAction", "CaptureWithQEL9700Action"})
+    EXPECT_TRUE(form->Menu("FileMenuItem")->actions().contains(form->Action(n)));
+  g_MainProc->UpdateActions();
+  EXPECT_TRUE(form->Action("OpenAction")->isEnabled());
+  EXPECT_TRUE(form->Action("CaptureWithZEPHCAPAction")->isEnabled());
+  EXPECT_FALSE(form->Action("SaveAsAction")->isEnabled());  // no image
+  EXPECT_EQ(form->menuBar()->actions().first()->text(), QStringLiteral("ファイル(&F)"));
+}
+
+TEST_F(FormMainTest, BetaAndMenuVisibility) {
+  auto form = Make();
+  g_Env->Beta = 0;
+  g_MainProc->OpenUserFuncs();
+  EXPECT_EQ(form->Action("ChMixerAction")->text(), QStringLiteral("［β版機能］ チャンネルミキサー(&C)..."));
+  EXPECT_EQ(form->Action("CompositeAction")->text(), QStringLiteral("合成(&C)"));  // unavailable: no prefix
+  EXPECT_TRUE(form->Action("ShowBetaAction")->isVisible());
+  EXPECT_FALSE(form->Action("ChMixerAction")->isVisible());
+  EXPECT_FALSE(form->Menu("GeometryMenuItem")->menuAction()->isVisible());
+  EXPECT_TRUE(form->Menu("ModeMenuItem")->menuAction()->isVisible());
+  EXPECT_FALSE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
+  EXPECT_FALSE(form->Action("User00Action")->isVisible());
+
+  messages_.Clear();
+  form->Action("ShowBetaAction")->trigger();
+  EXPECT_EQ(g_Env->Beta, 1);
+  ASSERT_EQ(messages_.texts().size(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "ベータ版の機能を有効にし、メニューに項目を追加しました。");
+  EXPECT_TRUE(form->Action("ChMixerAction")->isVisible());
+  EXPECT_TRUE(form->Menu("GeometryMenuItem")->menuAction()->isVisible());
+  // Tools only with beta and a plug-in function.
+  EXPECT_FALSE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
+  form->Action("ShowBetaAction")->trigger();
+  EXPECT_FALSE(form->Menu("GeometryMenuItem")->menuAction()->isVisible());
+  EXPECT_EQ(messages_.texts().size(), 1u);
+}
+
+TEST_F(FormMainTest, ProcessingActionsFollowTheDocumentAndRunThroughIt) {
+  auto form = Make();
+  for (int type : {0, 8, 24}) {
+    if (type) {
+      const std::string path = dir_.file("t" + std::to_string(type) + ".bmp");
+      WriteImage(path, type);
+      ASSERT_EQ(doc_->OpenFile(path, 1), 0);
+    }
+    g_MainProc->UpdateActions();
+    for (int id = 0; id <= 38; ++id) {
+      QAction* a = g_Env->Actions[id].Action;
+      if (!a || !a->isVisible()) continue;  // hidden actions are disabled by Qt
+      EXPECT_EQ(a->isEnabled(), FakeDocument::Says(id, type)) << "FuncId " << id << " type " << type;
+    }
+  }
+  form->Action("UndoAction")->trigger();  // 24 bits: even FuncIds only
+  form->Action("RedoAction")->trigger();
+  form->Action("GrayScaleAction")->trigger();
+  EXPECT_EQ(doc_->ran, (std::vector<int>{0}));
+  ASSERT_EQ(doc_->OpenFile(dir_.file("t8.bmp"), 1), 0);
+  g_MainProc->UpdateActions();
+  form->Action("UndoAction")->trigger();
+  form->Action("GrayScaleAction")->trigger();
+  form->Action("RedoAction")->trigger();
+  EXPECT_EQ(doc_->ran, (std::vector<int>{0, 7, 1}));  // 8 bits: odd FuncIds only
+}
+
+TEST_F(FormMainTest, ZoomActionsFollowTheView) {
+  const std::string bmp = dir_.file("z.bmp");
+  WriteImage(bmp, 24);
+  auto form = Make();
+  ASSERT_EQ(doc_->OpenFile(bmp, 1), 0);
+  g_MainProc->UpdateActions();
+  EXPECT_TRUE(form->Action("Dsp100Action")->isChecked());
+  form->Action("Dsp1600Action")->trigger();
+  g_MainProc->UpdateActions();
+  EXPECT_EQ(g_ChildProc->Zoom(), 16384);
+  EXPECT_FALSE(form->Action("ZoomAction")->isEnabled());
+  EXPECT_TRUE(form->Action("Dsp1600Action")->isChecked());
+  form->Action("DspAllAction")->trigger();
+  g_MainProc->UpdateActions();
+  EXPECT_TRUE(form->Action("DspAllAction")->isChecked());
+  EXPECT_FALSE(form->Action("Dsp100Action")->isEnabled());
+  EXPECT_EQ(form->RateLabel()->text(), QStringLiteral("全体 "));
+}
+
+TEST_F(FormMainTest, LoadAsksForAForeignSuffixButNotForADottedFolder) {
+  auto form = Make();
+  form->show();
+  Settle();
+  const std::string jpg = dir_.file("photo.jpg");
+  WriteImage(jpg, 8);
+  messages_.QueueAnswer(MV_ANSWER_NO);
+  tag_FILEINFO info{jpg, dir_.path(), 1};
+  EXPECT_EQ(g_MainProc->LoadFile(0, info), 998);
+  ASSERT_EQ(messages_.texts().size(), 1u);
+  EXPECT_EQ(messages_.texts()[0],
+            "拡張子 .jpg のファイル形式には対応していません。RAWファイル形式で読み込みますか？");
+  EXPECT_EQ(messages_.messages()[0].buttons, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
+  EXPECT_FALSE(g_ChildProc->ImageShown());
+
+  // A dot in the folder is no suffix: the file is raw and nothing is asked.
+  std::filesystem::create_directories(dir_.file("v1.2"));
+  const std::string raw = dir_.file("v1.2/scan");
+  mvtest::WriteBytes(raw, std::vector<uint8_t>(640 * 480, 7));
+  messages_.Clear();
+  tag_FILEINFO info2{raw, dir_.file("v1.2"), 1};
+  EXPECT_EQ(g_MainProc->LoadFile(0, info2), 0);
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_TRUE(g_ChildProc->ImageShown());
+}
+
+TEST_F(FormMainTest, SaveSettlesTheFinalNameAndAsksForIt) {
+  const std::string src = dir_.file("a.b.bmp");
+  WriteImage(src, 8);
+  auto form = Make({src});
+  form->show();
+  Settle();
+  ASSERT_TRUE(g_ChildProc->ImageShown());
+  g_MainProc->SetDialogPath(0, dir_.file("out"));
+  std::filesystem::create_directories(dir_.file("out"));
+  const std::string typed = dir_.file("out/result.bmp");
+  const std::string final = dir_.file("out/result.tif");
+  mvtest::WriteBytes(final, {1, 2, 3});
+  {
+    mvtest::FileDialogRecorder dialogs;
+    dialogs.QueueAnswer(typed, 2);  // TIFF chosen, BMP name typed
+    messages_.QueueAnswer(MV_ANSWER_NO);
+    form->Action("SaveAsAction")->trigger();
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_FALSE(dialogs.requests()[0].overwritePrompt);
+    EXPECT_EQ(dialogs.requests()[0].fileName, "a");  // initial name: up to the first dot
+    EXPECT_EQ(dialogs.requests()[0].folder, dir_.file("out"));
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_NE(messages_.texts()[0].find("result.tif"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(final), 3u);  // not replaced
+    EXPECT_FALSE(std::filesystem::exists(typed));
+  }
+  {
+    mvtest::FileDialogRecorder dialogs;
+    dialogs.QueueAnswer(typed, 2);
+    messages_.QueueAnswer(MV_ANSWER_YES);
+    form->Action("SaveAsAction")->trigger();
+    EXPECT_GT(std::filesystem::file_size(final), 3u);
+    EXPECT_EQ(g_MainProc->GetFileName(0), final);  // the channel records the written name
+    EXPECT_EQ(form->windowTitle().toStdString(), "MovraⅢ - " + final);
+  }
+  {
+    mvtest::FileDialogRecorder dialogs;
+    dialogs.QueueAnswer(dir_.file("out/x.raw"), 4);  // no fourth filter for 8 bits
+    messages_.Clear();
+    form->Action("SaveAsAction")->trigger();
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_EQ(messages_.texts()[0], "不明なフィルタが選択されています。処理をキャンセルします。");
+  }
+}
+
+TEST_F(FormMainTest, PlacementFromTheIniOnlyWhenValid) {
+  const std::string ini = program_ + ".ini";
+  IniWriteString(ini.c_str(), "System", "Window", "10,20,400,350,0");
+  IniFlush(ini.c_str());
+  {
+    auto form = Make();
+    EXPECT_EQ(form->size(), QSize(400, 350));
+    EXPECT_EQ(g_MainProc->WindowPlacement(), (mvmain::Placement{10, 20, 400, 350, 0}));
+    form->close();
+  }
+  EXPECT_EQ(IniGetString(ini.c_str(), "System", "Window", ""), "10,20,400,350,0");
+  IniWriteString(ini.c_str(), "System", "Window", "10,20,-5,350,0");
+  IniFlush(ini.c_str());
+  {
+    auto form = Make();
+    EXPECT_NE(form->width(), -5);
+    EXPECT_GT(form->width(), 300);
+  }
+}
+
+}  // namespace
