@@ -59,6 +59,11 @@ void clsMainProc::Start() {
     placement_ = q;
     if (q.maximized) form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
   } else {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {  // the desktop centre
+      QRect r = form_->frameGeometry();
+      r.moveCenter(screen->availableGeometry().center());
+      form_->move(r.topLeft());
+    }
     placement_ = {form_->x(), form_->y(), form_->width(), form_->height(), 0};
   }
   form_->setAcceptDrops(true);
