@@ -6,6 +6,8 @@
 #include "mvparams/lutset.h"
 #include "mvplatform/memblock.h"
 #include "mvplatform/usermessages.h"
+#include "mvwrappers/wrappers.h"
+#include "slot_copy.h"
 
 namespace {
 
@@ -65,21 +67,42 @@ void clsMvrChild::FreeAnalyResults(int kind) {
   else ANALY_FreeByColorBuffer(m_Work.AnalyCol.Result);
 }
 
-int clsMvrChild::ResultClosed(int kind) {
-  if (kind != 0 && kind != 1) {
-    ShowError(-101);
-    return -101;
+int clsMvrChild::ReleaseResultForm(intptr_t, intptr_t lParam) {
+  if (lParam != 0 && lParam != 1) {
+    ShowError(-101, "フォームの形式が不明です。確保したメモリを解放できません。");
+    return -1;
   }
+  const int kind = static_cast<int>(lParam);
   if (!m_bResultOpen[kind]) return 0;
-  FreeAnalyResults(kind);
-  m_bResultOpen[kind] = false;
   if (kind == 1) {
-    // The feature view showed a highlighted palette: the kept image returns.
+    // The image as it was measured, without the highlight.
     std::swap(m_pCurrent, m_pExtra);
     m_pExtra->Clear();
-    SendToMain(UM_REFRESHVIEW, 0);
   }
+  SendToMain(UM_REFRESHVIEW, 0);
+  FreeAnalyResults(kind);
+  m_bResultOpen[kind] = false;
   return 0;
+}
+
+int clsMvrChild::HighlightValue(intptr_t wParam, intptr_t lParam) {
+  if (!m_bResultOpen[1]) {
+    ShowError(-503, "特徴量画面が表示されていません。");
+    return -503;
+  }
+  if (CopySlotChecked(*m_pCurrent, *m_pExtra) != 0) {
+    ShowError(-201);
+    return -201;
+  }
+  FnHighlightPalette(m_pCurrent->GetMain(), static_cast<int>(wParam), static_cast<int>(lParam));
+  RebuildDisplay();
+  SendToMain(UM_REFRESHVIEW, 0);
+  return 0;
+}
+
+void clsMvrChild::ClearStacks() {
+  m_Undo.clear();
+  m_Redo.clear();
 }
 
 void clsMvrChild::CloseResultForms() {

@@ -46,6 +46,7 @@ class ScriptedUi : public IMvrDocUi {
   std::function<void(tag_OPTCOMMON*, void*)> getParams;
   std::vector<int> dialogsCreated;
   int histograms = 0;
+  bool keepResults = false;  // a result window takes the measurement arrays
   int busy = 0;
 
   std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override {
@@ -54,7 +55,7 @@ class ScriptedUi : public IMvrDocUi {
     return std::make_unique<ScriptedDlg>(script, getParams);
   }
   void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override { ++histograms; }
-  bool ShowAnalyResult(HWINDOW, int, void*) override { return false; }
+  bool ShowAnalyResult(HWINDOW, int, void*) override { return keepResults; }
   void SetBusy(bool on) override { busy += on ? 1 : -1; }
 };
 

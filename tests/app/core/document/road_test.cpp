@@ -296,6 +296,43 @@ TEST_F(Road, PlugInAbortIsShownAsNine99) {
   PlugIn::prepareAnswer = 0;
 }
 
+TEST_F(Road, OpenResultWindowKeepsTheDocumentBusyUntilReleased) {
+  Load(8);
+  const auto before = CurrentSamples();
+  ui.keepResults = true;
+  for (int kind : {0, 1}) {
+    ASSERT_EQ(doc->ActionExecute(37 + kind), 0);
+    EXPECT_FALSE(doc->IsIdle());
+    EXPECT_TRUE(doc->CanUseImage());
+    EXPECT_FALSE(doc->ActionUpdate(10));
+    EXPECT_EQ(doc->Extra()->GetMain()->HasImage(), kind == 1);
+    if (kind == 1) {
+      EXPECT_EQ(doc->HighlightValue(40, 0), 0);
+      RGBQUAD q{};
+      doc->Current()->GetMain()->GetPaletteEntry(40, &q);
+      EXPECT_EQ(q.rgbRed + q.rgbGreen + q.rgbBlue, 510);
+    }
+    EXPECT_EQ(doc->ReleaseResultForm(0, kind), 0);
+    EXPECT_TRUE(doc->IsIdle());
+    EXPECT_FALSE(doc->Extra()->GetMain()->HasImage());
+    EXPECT_TRUE(doc->Current()->GetMain()->IsGrayPalette());
+    EXPECT_EQ(CurrentSamples(), before);
+  }
+  EXPECT_EQ(doc->UndoCount(), 0u);
+  boxes.Clear();
+  EXPECT_EQ(doc->HighlightValue(3, 0), -503);
+  EXPECT_EQ(doc->ReleaseResultForm(0, 2), -1);
+  EXPECT_EQ(boxes.texts(), (Texts{"特徴量画面が表示されていません。(-503)",
+                                  "フォームの形式が不明です。確保したメモリを解放できません。(-101)"}));
+}
+
+TEST_F(Road, ResultWindowsStillOpenAreReleasedWithTheDocument) {
+  Load(8);
+  ui.keepResults = true;
+  ASSERT_EQ(doc->ActionExecute(38), 0);
+  NewDocument();  // the leak checker sees the arrays freed
+}
+
 TEST(DocumentCodes, ImageAndLibraryCodesAreMapped) {
   const int img[][2] = {{0, 0}, {-1, -101}, {-2, -105}, {-3, -201}, {-4, -311}, {-5, -321},
                         {-997, -199}, {-998, -199}, {-7, -999}};

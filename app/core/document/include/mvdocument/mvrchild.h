@@ -71,9 +71,17 @@ class MV_CLASS_EXPORT clsMvrChild {
   // Moves the slot to the front of the undo stack (it is left empty); 997
   // and nothing changes for functions that leave no undo entry.
   int PushUndo(Slot& slot);
-  // Closes a measurement result (kind 0 projections, 1 features): frees its
-  // arrays; the feature view also brings the current image back from extra.
-  int ResultClosed(int kind);
+  // UM_RESULTCLOSED: the result window of lParam (0 projections, 1
+  // features) has closed: its arrays are freed; the feature view also
+  // brings the current image back from the extra slot. -1 for another lParam.
+  int ReleaseResultForm(intptr_t wParam, intptr_t lParam);
+  // UM_HIGHLIGHTVALUE: the measured image with gray value wParam (-1 none)
+  // highlighted, on a reversed ramp when lParam is 1.
+  int HighlightValue(intptr_t wParam, intptr_t lParam);
+  // Empties both stacks (a new image was imported).
+  void ClearStacks();
+  // The paste action's enable test, with the clipboard state as the caller caches it.
+  bool CanPaste(bool clipboardHasDib) const { return IsIdle() && clipboardHasDib; }
 
   // Messages: "%s(%d)" in the information box; 998 with its own text.
   void ShowError(int code, const char* text = nullptr);
@@ -88,7 +96,12 @@ class MV_CLASS_EXPORT clsMvrChild {
   int FinishProcess();
 
   // Accessors.
+  // The slots move between the document's places (undo, redo, restore):
+  // read them through these each time, never keep the pointers.
   CMovraChildImg* Current() const { return m_pCurrent.get(); }
+  CMovraChildImg* CurrentSlot() const { return m_pCurrent.get(); }
+  // The current image's type (total bits per pixel).
+  int CurrentType() const;
   CMovraChildImg* Backup() const { return m_pBackup.get(); }
   CMovraChildImg* Extra() const { return m_pExtra.get(); }
   // A new image for the current slot (the front ends' way in); the display
@@ -104,7 +117,6 @@ class MV_CLASS_EXPORT clsMvrChild {
   std::string FileName;
 
  private:
-  int CurrentType() const;
   void SendToMain(unsigned message, intptr_t lParam = 0) const;
   void* WorkRecordOf(int funcId);
   int ExecuteBuiltIn(int funcId);
