@@ -15,8 +15,8 @@ PixelRange* GrayProc(PixelRange* out, RasterContext* ctx) {
 }
 
 template <int C>
-void Gray8Row(uint8_t* dst, const uint8_t* src, int32_t width) {
-  int32_t x = C == 3 ? Gray8RowsAvx2(dst, src, width) : 0;
+void Gray8Row(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
+  int32_t x = C == 3 ? Gray8RowsAvx2(dst, src, width, stream) : 0;
   for (; x < width; ++x) dst[x] = Gray8(RgbOf<uint8_t, C>(src + C * x));
 }
 
@@ -56,7 +56,15 @@ int32_t COLOR_GrayScale(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGE
   const RowScan scan(*dstDesc, dst, *srcDesc, src);
   const bool cmyk = srcDesc->colourType == 5;
   if (bits == 8) {
-    RunUnnormalised(ctx, scan, cmyk ? Gray8Row<4> : Gray8Row<3>);
+    const bool stream = !cmyk && !scan.empty() && ShouldStream(int64_t{scan.width} * scan.height);
+    RunUnnormalised(ctx, scan, [&](uint8_t* d, const uint8_t* s, int32_t w) {
+      if (cmyk) {
+        Gray8Row<4>(d, s, w, false);
+      } else {
+        Gray8Row<3>(d, s, w, stream);
+      }
+    });
+    if (stream) EndStreaming();
   } else {
     RunUnnormalised(ctx, scan, cmyk ? Gray16Row<4> : Gray16Row<3>);
   }

@@ -33,25 +33,35 @@ __attribute__((target("avx2"))) inline __m256i Gray8x8(const uint8_t* p) {
   return _mm256_cvttps_epi32(_mm256_mul_ps(n, _mm256_set1_ps(0x1.0c6f7cp-14f)));
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) static int32_t Gray8RowsAvx2Impl(uint8_t* dst, const uint8_t* src, int32_t width) {
+template <bool kStream>
+__attribute__((target("avx2"))) int32_t Gray8RowsAvx2Impl(uint8_t* dst, const uint8_t* src, int32_t width) {
   int32_t x = 0;
+  if constexpr (kStream) {
+    // Streamed stores need 32-byte aligned destinations.
+    for (; x < width && reinterpret_cast<uintptr_t>(dst + x) % 32 != 0; ++x) dst[x] = Gray8(RgbOf<uint8_t, 3>(src + 3 * x));
+  }
   // Each load reads 32 bytes for 24, so stop while 8 more bytes of the row follow.
   for (; x + 36 <= width; x += 32) {
     const uint8_t* p = src + 3 * x;
     const __m256i a = _mm256_packus_epi32(Gray8x8(p), Gray8x8(p + 24));       // a0-3 b0-3 | a4-7 b4-7
     const __m256i b = _mm256_packus_epi32(Gray8x8(p + 48), Gray8x8(p + 72));  // c0-3 d0-3 | c4-7 d4-7
-    const __m256i bytes = _mm256_packus_epi16(a, b);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
-                        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    const __m256i bytes =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    if constexpr (kStream) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
+    } else {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
+    }
   }
   return x;
 }
 
-int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width) {
+}  // namespace
+
+int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? Gray8RowsAvx2Impl(dst, src, width) : 0;
+  if (!avx2) return 0;
+  return stream ? Gray8RowsAvx2Impl<true>(dst, src, width) : Gray8RowsAvx2Impl<false>(dst, src, width);
 }
 
 }  // namespace mvcolor

@@ -37,8 +37,8 @@ inline uint8_t Gray8(const Rgb& c) {
   return static_cast<uint8_t>((298912u * c.r + 114478u * c.b + 586611u * c.g) / 1000000u);
 }
 
-// Whole rows of 8-bit RGB from AVX2 code; returns the pixels done (a
-// multiple of 32; 0 without AVX2), the caller finishes the row.
-int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width);
+// A row of 8-bit RGB from AVX2 code, with streamed stores when asked;
+// returns the pixels done (0 without AVX2), the caller finishes the row.
+int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, bool stream);
 
 }  // namespace mvcolor

@@ -33,8 +33,14 @@ PixelRange* InverseProc(PixelRange* out, RasterContext* ctx) {
 
 // max - v flips every bit, so inverting each byte inverts 16-bit samples too:
 // one byte loop serves every depth.
+constexpr auto kInvertByte = [](uint8_t v) { return Invert(v); };
+
 __attribute__((target_clones("avx2", "default"))) void InvertBytes(uint8_t* dst, const uint8_t* src, size_t count) {
-  MapBytes(dst, src, count, [](uint8_t v) { return Invert(v); });
+  MapBytes(dst, src, count, kInvertByte);
+}
+
+__attribute__((target("avx2"))) void InvertBytesStreaming(uint8_t* dst, const uint8_t* src, size_t count) {
+  MapBytesStreaming(dst, src, count, kInvertByte);
 }
 
 }  // namespace
@@ -67,8 +73,16 @@ int32_t COLOR_Inverse(const tag_IMAGEDESC* desc, void* dst, void* src) {
   if ((desc->bitsPerSample != 8 && desc->bitsPerSample != 16) || channels == 0) return -1;
   const size_t pixelBytes = static_cast<size_t>(channels) * desc->bitsPerSample / 8;
   const RowScan scan(*desc, dst, *desc, src);
-  scan.forEachRow([&](uint8_t* d, const uint8_t* s, int32_t width) {
-    InvertBytes(d, s, static_cast<size_t>(width) * pixelBytes);
+  if (scan.empty()) return 0;
+  const size_t rowBytes = static_cast<size_t>(scan.width) * pixelBytes;
+  const bool stream = ShouldStream(static_cast<int64_t>(rowBytes) * scan.height);
+  scan.forEachRow([&](uint8_t* d, const uint8_t* s, int32_t) {
+    if (stream) {
+      InvertBytesStreaming(d, s, rowBytes);
+    } else {
+      InvertBytes(d, s, rowBytes);
+    }
   });
+  if (stream) EndStreaming();
   return 0;
 }

@@ -27,28 +27,30 @@ inline PixelRange* MonoProc(PixelRange* out, RasterContext* ctx, int32_t lower, 
   return out;
 }
 
-// The byte loop over a row for the levels [lower, upper] (signed, possibly
-// outside 0..255 or empty).
+// The levels [lower, upper] (signed, possibly outside 0..255) narrowed to
+// the bytes they take in; a range that takes in none becomes [1, 0].
 struct ByteRange {
-  bool any;
   uint8_t lower, upper, inside, outside;
 };
 
 ByteRange NarrowToBytes(int32_t lower, int32_t upper, const MonoLevels& levels) {
   const int32_t lo = std::max(lower, 0);
   const int32_t hi = std::min(upper, 255);
-  return {lo <= hi, static_cast<uint8_t>(std::clamp(lo, 0, 255)), static_cast<uint8_t>(std::clamp(hi, 0, 255)),
-          RasterStore8(levels.inside), RasterStore8(levels.outside)};
+  const bool any = lo <= hi;
+  return {static_cast<uint8_t>(any ? lo : 1), static_cast<uint8_t>(any ? hi : 0), RasterStore8(levels.inside),
+          RasterStore8(levels.outside)};
 }
 
-__attribute__((target_clones("avx2", "default"))) void BinariseRow(const ByteRange& r, uint8_t* dst,
+__attribute__((target_clones("avx2", "default"))) void BinariseRow(ByteRange r, uint8_t* dst,
                                                                    const uint8_t* src, int32_t width) {
-  if (!r.any) {
-    std::fill_n(dst, width, r.outside);
-    return;
-  }
   MapBytes(dst, src, static_cast<size_t>(width),
-           [&r](uint8_t v) { return Binarise(v, r.lower, r.upper, r.inside, r.outside); });
+           [r](uint8_t v) { return Binarise(v, r.lower, r.upper, r.inside, r.outside); });
+}
+
+__attribute__((target("avx2"))) void BinariseRowStreaming(ByteRange r, uint8_t* dst, const uint8_t* src,
+                                                          int32_t width) {
+  MapBytesStreaming(dst, src, static_cast<size_t>(width),
+                    [r](uint8_t v) { return Binarise(v, r.lower, r.upper, r.inside, r.outside); });
 }
 
 }  // namespace
@@ -98,6 +100,14 @@ int32_t COLOR_MonoChrome(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAG
   const RasterContext ctx = MakeContext(post, &levels);
   const RowScan scan(*dstDesc, dst, *srcDesc, src);
   const ByteRange bytes = NarrowToBytes(lower, upper, levels);
-  RunUnnormalised(ctx, scan, [&](uint8_t* d, const uint8_t* s, int32_t w) { BinariseRow(bytes, d, s, w); });
+  const bool stream = !scan.empty() && ShouldStream(int64_t{scan.width} * scan.height);
+  RunUnnormalised(ctx, scan, [&](uint8_t* d, const uint8_t* s, int32_t w) {
+    if (stream) {
+      BinariseRowStreaming(bytes, d, s, w);
+    } else {
+      BinariseRow(bytes, d, s, w);
+    }
+  });
+  if (stream) EndStreaming();
   return 0;
 }

@@ -2,6 +2,8 @@
 // pointers as the engine's row driver with its default callbacks, without
 // an indirect call per pixel.
 #pragma once
+#include <immintrin.h>
+
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -118,5 +120,18 @@ inline int ChannelsOf(uint16_t colourType) {
     default: return 0;
   }
 }
+
+// Destinations from this size on are streamed when the processor has AVX2:
+// they would not stay in the caches anyway, and streamed stores need not
+// read their lines first.
+constexpr int64_t kStreamFrom = int64_t{8} << 20;
+
+inline bool ShouldStream(int64_t destinationBytes) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && destinationBytes >= kStreamFrom;
+}
+
+// Orders the streamed stores before anything that follows.
+inline void EndStreaming() { _mm_sfence(); }
 
 }  // namespace mvcolor

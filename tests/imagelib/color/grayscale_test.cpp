@@ -67,6 +67,17 @@ TEST(GrayScale, EveryEightBitColourMatchesTheProcedure) {
   ASSERT_TRUE(fast.pixels == generic.pixels);
 }
 
+// Large images are streamed; destination rows of 4100 bytes start at every alignment.
+TEST(GrayScale, LargeImagesMatchTheProcedure) {
+  std::mt19937 rng(3);
+  TestImage src = colortest::RandomImage(rng, 4100, 2048, 8, 3);
+  TestImage fast = colortest::Sentinel(4100, 2048, 8, 1);
+  TestImage generic = fast;
+  ASSERT_EQ(COLOR_GrayScale(&fast.desc, fast.data(), &src.desc, src.data(), nullptr), 0);
+  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), COLOR_GrayScale24To8Proc, nullptr), 0);
+  EXPECT_TRUE(fast.pixels == generic.pixels);
+}
+
 struct Variant {
   int bits, channels;
   RasterPixelProc proc;

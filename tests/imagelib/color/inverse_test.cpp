@@ -64,6 +64,19 @@ TEST(Inverse, RowLoopsMatchTheProcedures) {
   }
 }
 
+// Large images are streamed; rows of 4100 bytes start at every alignment.
+TEST(Inverse, LargeImagesMatchTheProcedure) {
+  std::mt19937 rng(31);
+  TestImage src = colortest::RandomImage(rng, 4100, 2048, 8, 1);
+  TestImage fast = colortest::Sentinel(4100, 2048, 8, 1);
+  TestImage generic = fast;
+  ASSERT_EQ(COLOR_Inverse(&src.desc, fast.data(), src.data()), 0);
+  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), COLOR_Inverse8Proc, nullptr), 0);
+  EXPECT_TRUE(fast.pixels == generic.pixels);
+  ASSERT_EQ(COLOR_Inverse(&src.desc, src.data(), src.data()), 0);
+  EXPECT_TRUE(src.pixels == fast.pixels);
+}
+
 TEST(Inverse, MatchesNumpy) {
   std::mt19937 rng(29);
   std::vector<TestImage> sources;

@@ -99,6 +99,18 @@ TEST(MonoChrome, RowLoopsMatchTheProcedures) {
   }
 }
 
+// Large images are streamed; rows of 4100 bytes start at every alignment.
+TEST(MonoChrome, LargeImagesMatchTheProcedure) {
+  std::mt19937 rng(37);
+  TestImage src = colortest::RandomImage(rng, 4100, 2048, 8, 1);
+  TestImage fast = colortest::Sentinel(4100, 2048, 8, 1);
+  TestImage generic = fast;
+  ASSERT_EQ(COLOR_MonoChrome(&fast.desc, fast.data(), &src.desc, src.data(), 5, 90, 40, nullptr), 0);
+  Binariser binariser = BinariserFor(5, 90, 40);
+  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), binariser.proc, &binariser.levels), 0);
+  EXPECT_TRUE(fast.pixels == generic.pixels);
+}
+
 // In place, as the driver would run it (the source is the destination).
 TEST(MonoChrome, InPlace) {
   std::mt19937 rng(17);
