@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc_fixture.h"
+#include "mvplatform/memblock.h"
 #include "mvwrappers/wrappers.h"
 
 namespace {
@@ -331,6 +332,36 @@ TEST_F(Road, ResultWindowsStillOpenAreReleasedWithTheDocument) {
   ui.keepResults = true;
   ASSERT_EQ(doc->ActionExecute(38), 0);
   NewDocument();  // the leak checker sees the arrays freed
+}
+
+int FailEveryBlock(size_t) { return 1; }
+
+TEST_F(Road, BackupThatCannotBeMadeEndsTheRunUntouched) {
+  Load(8);
+  const auto before = CurrentSamples();
+  MemSetFailHook(&FailEveryBlock);
+  const int rc = doc->ActionExecute(10);
+  MemSetFailHook(nullptr);
+  EXPECT_EQ(rc, -201);
+  EXPECT_EQ(boxes.texts(), Texts{"メモリ容量が不足しています。(-201)"});
+  EXPECT_EQ(CurrentSamples(), before);
+  EXPECT_EQ(doc->UndoCount(), 0u);
+}
+
+TEST_F(Road, DisplayRebuildCoversEveryStackEntry) {
+  Load(8);
+  ASSERT_EQ(ResizeTo(20), 0);
+  ASSERT_EQ(ResizeTo(24), 0);
+  ASSERT_EQ(doc->ActionExecute(0), 0);
+  sent.clear();
+  doc->Current()->GetQuarter()->Free();
+  for (const auto* stack : {&doc->UndoStack(), &doc->RedoStack()})
+    for (const auto& e : *stack) e->GetQuarter()->Free();
+  doc->RefreshAllDisplays();
+  EXPECT_EQ(SentMessages(), std::vector<unsigned>{UM_REFRESHVIEW});
+  EXPECT_TRUE(doc->Current()->GetQuarter()->HasImage());
+  for (const auto* stack : {&doc->UndoStack(), &doc->RedoStack()})
+    for (const auto& e : *stack) EXPECT_TRUE(e->GetQuarter()->HasImage());
 }
 
 TEST(DocumentCodes, ImageAndLibraryCodesAreMapped) {
