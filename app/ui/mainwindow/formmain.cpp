@@ -16,6 +16,7 @@
 #include "mvenv/env.h"
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
+#include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
@@ -47,9 +48,7 @@ TFormMain::TFormMain(const std::string& programPath, const std::vector<std::stri
   if (documentFactory) {
     document_ = documentFactory(*g_Env, *g_MovraPrm, handle_);
   } else {
-    auto basic = std::make_unique<BasicDocument>(&displayTables_, &g_Env->RawDesc);
-    basic->SetHost(handle_);
-    document_ = std::move(basic);
+    document_ = std::make_unique<ProgramDocument>(*g_Env, *g_MovraPrm, handle_);
   }
   const ViewOptions options{&g_Env->DspAll, &g_Env->Grid, &g_Env->Free,
                             &g_Env->Cross,  &g_Env->Zoom, &g_Env->Stretch};

@@ -17,6 +17,7 @@
 #include "mvmainwin/formmain.h"
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
+#include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
 #include "mvview/childproc.h"
@@ -308,6 +309,43 @@ TEST_F(FormMainTest, PlacementFromTheIniOnlyWhenValid) {
     EXPECT_NE(form->width(), -5);
     EXPECT_GT(form->width(), 300);
   }
+}
+
+TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
+  const std::string bmp = dir_.file("gray.bmp");
+  {
+    CMovraImg img;
+    ASSERT_EQ(img.CreateTyped(8, 4, 8), 0);
+    img.RowPtr(0)[0] = 10;
+    ASSERT_EQ(img.Save(bmp.c_str(), 1), 0);
+  }
+  TFormMain form(program_, {bmp});
+  form.show();
+  Settle();
+  MainDocument* doc = form.Document();
+  ASSERT_EQ(doc->CurrentType(), 8);
+  auto pixel = [&] { return doc->CurrentSlot()->GetMain()->RowPtr(0)[0]; };
+  ASSERT_EQ(pixel(), 10);
+  g_MainProc->UpdateActions();
+  // Each function action is enabled exactly as the document's test says.
+  auto* pd = static_cast<ProgramDocument*>(doc);
+  for (int id = 0; id <= 38; ++id) {
+    QAction* a = g_Env->Actions[id].Action;
+    if (a && a->isVisible()) EXPECT_EQ(a->isEnabled(), pd->Doc().ActionUpdate(id)) << "FuncId " << id;
+  }
+  EXPECT_FALSE(form.Action("UndoAction")->isEnabled());
+  form.Action("ColorInvAction")->trigger();
+  EXPECT_EQ(pixel(), 245);
+  g_MainProc->UpdateActions();
+  ASSERT_TRUE(form.Action("UndoAction")->isEnabled());
+  form.Action("UndoAction")->trigger();
+  EXPECT_EQ(pixel(), 10);
+  g_MainProc->UpdateActions();
+  ASSERT_TRUE(form.Action("RedoAction")->isEnabled());
+  form.Action("RedoAction")->trigger();
+  EXPECT_EQ(pixel(), 245);
+  // The view shows the document's current image.
+  EXPECT_EQ(qGray(g_ChildProc->DisplayPicture().pixel(0, 0)), 245);
 }
 
 }  // namespace
