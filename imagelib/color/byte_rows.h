@@ -52,7 +52,8 @@ __attribute__((target("avx2"))) inline void MapBytesStreaming(uint8_t* dst, cons
     __m256i block[kByteBlock / 32];
     auto* bytes = reinterpret_cast<uint8_t*>(block);
     for (size_t j = 0; j < kByteBlock; ++j) bytes[j] = f(src[i + j]);
-    for (size_t k = 0; k < kByteBlock / 32; ++k) _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32 * k), block[k]);
+    for (size_t k = 0; k < kByteBlock / 32; ++k)
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32 * k), block[k]);
   }
   for (; i < count; ++i) dst[i] = f(src[i]);
 }

@@ -49,7 +49,7 @@ void MixImage(RasterContext& ctx, const RowScan& scan) {
   RunNormalised(ctx, scan, sizeof(T) == 2 ? 65535.0 : 255.0, [&](uint8_t* dst, const uint8_t* src, int32_t width) {
     PixelRange row{DBL_MAX, -DBL_MAX};
     for (int32_t x = 0; x < width; ++x) {
-      Extend(row, MixPixel<T, In, Out>(ctx, t, src + x * In * sizeof(T), dst + x * Out * sizeof(T),
+      Extend(row, MixPixel<T, In, Out>(ctx, t, src + size_t{In} * sizeof(T) * x, dst + size_t{Out} * sizeof(T) * x,
                                        [](const RasterContext& c, double v) { return RasterPostProcess(c, v); }));
     }
     return row;
@@ -59,18 +59,24 @@ void MixImage(RasterContext& ctx, const RowScan& scan) {
 template <class T, int In>
 void MixImage(RasterContext& ctx, const RowScan& scan, int outChannels) {
   switch (outChannels) {
-    case 1: return MixImage<T, In, 1>(ctx, scan);
-    case 3: return MixImage<T, In, 3>(ctx, scan);
-    default: return MixImage<T, In, 4>(ctx, scan);
+    case 1:
+      return MixImage<T, In, 1>(ctx, scan);
+    case 3:
+      return MixImage<T, In, 3>(ctx, scan);
+    default:
+      return MixImage<T, In, 4>(ctx, scan);
   }
 }
 
 template <class T>
 void MixImage(RasterContext& ctx, const RowScan& scan, int inChannels, int outChannels) {
   switch (inChannels) {
-    case 1: return MixImage<T, 1>(ctx, scan, outChannels);
-    case 3: return MixImage<T, 3>(ctx, scan, outChannels);
-    default: return MixImage<T, 4>(ctx, scan, outChannels);
+    case 1:
+      return MixImage<T, 1>(ctx, scan, outChannels);
+    case 3:
+      return MixImage<T, 3>(ctx, scan, outChannels);
+    default:
+      return MixImage<T, 4>(ctx, scan, outChannels);
   }
 }
 
@@ -79,9 +85,9 @@ void MixImage(RasterContext& ctx, const RowScan& scan, int inChannels, int outCh
 
 using namespace mvcolor;
 
-#define MV_MIXER_PROC(name, T, In, Out)                                                     \
-  PixelRange* name(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) {       \
-    return MixProc<T, In, Out>(out, ctx);                                                   \
+#define MV_MIXER_PROC(name, T, In, Out)                                              \
+  PixelRange* name(PixelRange* out, RasterContext* ctx, uint32_t, uint32_t, void*) { \
+    return MixProc<T, In, Out>(out, ctx);                                            \
   }
 MV_MIXER_PROC(COLOR_ChMixer8To8Proc, uint8_t, 1, 1)
 MV_MIXER_PROC(COLOR_ChMixer24To8Proc, uint8_t, 3, 1)

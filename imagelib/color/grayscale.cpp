@@ -17,13 +17,13 @@ PixelRange* GrayProc(PixelRange* out, RasterContext* ctx) {
 template <int C>
 void Gray8Row(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
   int32_t x = C == 3 ? Gray8RowsAvx2(dst, src, width, stream) : 0;
-  for (; x < width; ++x) dst[x] = Gray8(RgbOf<uint8_t, C>(src + C * x));
+  for (; x < width; ++x) dst[x] = Gray8(RgbOf<uint8_t, C>(src + size_t{C} * x));
 }
 
 template <int C>
 void Gray16Row(uint8_t* dst, const uint8_t* src, int32_t width) {
   for (int32_t x = 0; x < width; ++x) {
-    Store<uint16_t>(dst + 2 * x, StoreValue<uint16_t>(GrayOf(RgbOf<uint16_t, C>(src + 2 * C * x))));
+    Store<uint16_t>(dst + size_t{2} * x, StoreValue<uint16_t>(GrayOf(RgbOf<uint16_t, C>(src + size_t{2} * C * x))));
   }
 }
 

@@ -10,20 +10,21 @@ namespace {
 
 __attribute__((target("avx2"))) inline __m256i Gray8x8(const uint8_t* p) {
   // Pixels 0-3 to the low lane, 4-7 (bytes 12-23) to the high lane.
-  const __m256i v =
-      _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                                  _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  const __m256i v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
   // Per pixel the 16-bit pairs (R, G), (B, 0) and (G, B).
   const __m256i rg = _mm256_shuffle_epi8(v, _mm256_setr_epi8(2, -1, 1, -1, 5, -1, 4, -1, 8, -1, 7, -1, 11, -1, 10, -1,
                                                              2, -1, 1, -1, 5, -1, 4, -1, 8, -1, 7, -1, 11, -1, 10, -1));
-  const __m256i b0 = _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1,
-                                                             0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1));
-  const __m256i gb = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1,
-                                                             1, -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1));
+  const __m256i b0 =
+      _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, 0, -1, -1, -1,
+                                              3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1));
+  const __m256i gb = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1, 1,
+                                                             -1, 0, -1, 4, -1, 3, -1, 7, -1, 6, -1, 10, -1, 9, -1));
   // N = 32 (9341 R + 18331 G + 3577 B) + 19 G + 14 B.
   const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(9341 | (18331 << 16))),
                                         _mm256_madd_epi16(b0, _mm256_set1_epi32(3577)));
-  const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(high, 5), _mm256_madd_epi16(gb, _mm256_set1_epi32(19 | (14 << 16))));
+  const __m256i sum =
+      _mm256_add_epi32(_mm256_slli_epi32(high, 5), _mm256_madd_epi16(gb, _mm256_set1_epi32(19 | (14 << 16))));
   // N / 10^6 = (N / 64) / 15625, and N / 64 < 2^22 is exact in a float. The
   // factor is the float just above 1 / 15625 (1.1e-7 too large), which
   // outweighs the product's rounding (6e-8): the product is never below the
@@ -38,11 +39,12 @@ __attribute__((target("avx2"))) int32_t Gray8RowsAvx2Impl(uint8_t* dst, const ui
   int32_t x = 0;
   if constexpr (kStream) {
     // Streamed stores need 32-byte aligned destinations.
-    for (; x < width && reinterpret_cast<uintptr_t>(dst + x) % 32 != 0; ++x) dst[x] = Gray8(RgbOf<uint8_t, 3>(src + 3 * x));
+    for (; x < width && reinterpret_cast<uintptr_t>(dst + x) % 32 != 0; ++x)
+      dst[x] = Gray8(RgbOf<uint8_t, 3>(src + size_t{3} * x));
   }
   // Each load reads 32 bytes for 24, so stop while 8 more bytes of the row follow.
   for (; x + 36 <= width; x += 32) {
-    const uint8_t* p = src + 3 * x;
+    const uint8_t* p = src + size_t{3} * x;
     const __m256i a = _mm256_packus_epi32(Gray8x8(p), Gray8x8(p + 24));       // a0-3 b0-3 | a4-7 b4-7
     const __m256i b = _mm256_packus_epi32(Gray8x8(p + 48), Gray8x8(p + 72));  // c0-3 d0-3 | c4-7 d4-7
     const __m256i bytes =
@@ -59,8 +61,7 @@ __attribute__((target("avx2"))) int32_t Gray8RowsAvx2Impl(uint8_t* dst, const ui
 }  // namespace
 
 int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (!avx2) return 0;
+  if (!HasAvx2()) return 0;
   return stream ? Gray8RowsAvx2Impl<true>(dst, src, width) : Gray8RowsAvx2Impl<false>(dst, src, width);
 }
 

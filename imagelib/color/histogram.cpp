@@ -102,9 +102,12 @@ void CountImage(tag_HISTDATA& hist, const RowScan& scan) {
 template <class T>
 void CountImage(tag_HISTDATA& hist, const RowScan& scan, int channels) {
   switch (channels) {
-    case 1: return CountImage<T, 1>(hist, scan);
-    case 3: return CountImage<T, 3>(hist, scan);
-    default: return CountImage<T, 4>(hist, scan);
+    case 1:
+      return CountImage<T, 1>(hist, scan);
+    case 3:
+      return CountImage<T, 3>(hist, scan);
+    default:
+      return CountImage<T, 4>(hist, scan);
   }
 }
 

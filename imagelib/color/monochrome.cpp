@@ -41,8 +41,8 @@ ByteRange NarrowToBytes(int32_t lower, int32_t upper, const MonoLevels& levels) 
           RasterStore8(levels.outside)};
 }
 
-__attribute__((target_clones("avx2", "default"))) void BinariseRow(ByteRange r, uint8_t* dst,
-                                                                   const uint8_t* src, int32_t width) {
+__attribute__((target_clones("avx2", "default"))) void BinariseRow(ByteRange r, uint8_t* dst, const uint8_t* src,
+                                                                   int32_t width) {
   MapBytes(dst, src, static_cast<size_t>(width),
            [r](uint8_t v) { return Binarise(v, r.lower, r.upper, r.inside, r.outside); });
 }

@@ -114,10 +114,14 @@ inline RasterContext MakeContext(const tag_POSTPROC* post, void* op) {
 // CMYK 4); 0 for any other.
 inline int ChannelsOf(uint16_t colourType) {
   switch (colourType) {
-    case 0: return 1;
-    case 3: return 3;
-    case 5: return 4;
-    default: return 0;
+    case 0:
+      return 1;
+    case 3:
+      return 3;
+    case 5:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -126,10 +130,12 @@ inline int ChannelsOf(uint16_t colourType) {
 // read their lines first.
 constexpr int64_t kStreamFrom = int64_t{8} << 20;
 
-inline bool ShouldStream(int64_t destinationBytes) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && destinationBytes >= kStreamFrom;
+inline bool HasAvx2() {
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return avx2;
 }
+
+inline bool ShouldStream(int64_t destinationBytes) { return HasAvx2() && destinationBytes >= kStreamFrom; }
 
 // Orders the streamed stores before anything that follows.
 inline void EndStreaming() { _mm_sfence(); }

@@ -153,8 +153,7 @@ struct Tables {
   int32_t levels = 0;
   int32_t distinct[4] = {};
   int32_t run(Image& image) {
-    return COLOR_GetHistgram(&image.desc, image.data(), &table[0], &table[1], &table[2], &table[3], &levels,
-                             distinct);
+    return COLOR_GetHistgram(&image.desc, image.data(), &table[0], &table[1], &table[2], &table[3], &levels, distinct);
   }
   void release() {
     for (uint32_t*& t : table) {
@@ -170,7 +169,8 @@ struct Tables {
 // Photographs have runs of equal neighbours; random bytes have none.
 void WithRuns(Image& image) {
   for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) image.bytes[static_cast<size_t>(y) * kSide + x] = static_cast<uint8_t>((x >> 3) ^ (y >> 3));
+    for (int x = 0; x < kSide; ++x)
+      image.bytes[static_cast<size_t>(y) * kSide + x] = static_cast<uint8_t>((x >> 3) ^ (y >> 3));
 }
 
 void Histogram8(benchmark::State& state) {

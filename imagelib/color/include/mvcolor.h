@@ -47,9 +47,9 @@ static_assert(offsetof(tag_HISTDATA, levels) == 4 * sizeof(void*) + 16);
 MV_EXPORT int32_t COLOR_GrayScale(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc, void* src,
                                   const tag_POSTPROC* post);
 // Channel mixer: rows are 5 doubles {weights of input channels 0..3, constant}, one per output channel.
-MV_EXPORT int32_t COLOR_ChannelMixer(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc,
-                                     void* src, const double* row0, const double* row1, const double* row2,
-                                     const double* row3, const tag_POSTPROC* post);
+MV_EXPORT int32_t COLOR_ChannelMixer(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc, void* src,
+                                     const double* row0, const double* row1, const double* row2, const double* row3,
+                                     const tag_POSTPROC* post);
 // Binarisation of an 8-bit gray image by type 0..5 and two signed levels.
 MV_EXPORT int32_t COLOR_MonoChrome(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc, void* src,
                                    uint32_t type, int32_t level1, int32_t level2, const tag_POSTPROC* post);

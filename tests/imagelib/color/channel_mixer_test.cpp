@@ -149,9 +149,8 @@ TEST(ChannelMixer, RowLoopsMatchTheProcedures) {
           TestImage fast = colortest::Sentinel(13, 4, bits, out);
           TestImage generic = fast;
           ASSERT_EQ(Mix(fast, src, rows, &post), 0);
-          ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), ProcFor(bits, in, out), &table,
-                               &post),
-                    0);
+          ASSERT_EQ(
+              RunGeneric(generic.desc, generic.data(), src.desc, src.data(), ProcFor(bits, in, out), &table, &post), 0);
           EXPECT_EQ(fast.pixels, generic.pixels) << bits << " bits " << in << " -> " << out;
         }
       }
@@ -162,7 +161,8 @@ TEST(ChannelMixer, RowLoopsMatchTheProcedures) {
 // Normalisation scales all channels with one factor: numpy over the whole image.
 TEST(ChannelMixer, NormalisationAcrossChannelsMatchesNumpy) {
   std::mt19937 rng(9);
-  const Rows rows{{{0.5, -1.25, 0.3, 0.9, 12}, {1.5, 0.2, -0.7, 0.1, -30}, {0.1, 0.1, 0.1, 0.1, 5}, {-1, 2, 0, 0.5, 0}}};
+  const Rows rows{
+      {{0.5, -1.25, 0.3, 0.9, 12}, {1.5, 0.2, -0.7, 0.1, -30}, {0.1, 0.1, 0.1, 0.1, 5}, {-1, 2, 0, 0.5, 0}}};
   tag_POSTPROC normal{};
   normal.DoNormal = 1;
   std::vector<TestImage> sources;
@@ -195,7 +195,8 @@ scale = top / (high - low)
 offset = -scale * low
 res = [store(o * scale + offset, bits) for o in outs]
 out = np.stack([res[2], res[1], res[0], res[3]], axis=-1)
-)", colortest::Pointers(sources), {weights.str()});
+)",
+                                                  colortest::Pointers(sources), {weights.str()});
   EXPECT_EQ(got, expected);
 }
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "mvcolor.h"
 #include "image_builder.h"
+#include "mvcolor.h"
 
 namespace colortest {
 
@@ -48,13 +48,15 @@ inline mvtest::TestImage Sentinel(int width, int height, int bits, int channels)
 // Sample i of a pixel (8 or 16 bits, little-endian).
 inline uint32_t SampleAt(const mvtest::TestImage& image, int x, int y, int s) {
   const int bytes = image.desc.bitsPerSample / 8;
-  const size_t at = static_cast<size_t>(int64_t{y} * image.desc.stride + (int64_t{x} * image.desc.channels + s) * bytes);
+  const size_t at =
+      static_cast<size_t>(int64_t{y} * image.desc.stride + (int64_t{x} * image.desc.channels + s) * bytes);
   return bytes == 1 ? image.pixels[at] : image.pixels[at] | image.pixels[at + 1] << 8;
 }
 
 inline void SetSample(mvtest::TestImage& image, int x, int y, int s, uint32_t v) {
   const int bytes = image.desc.bitsPerSample / 8;
-  const size_t at = static_cast<size_t>(int64_t{y} * image.desc.stride + (int64_t{x} * image.desc.channels + s) * bytes);
+  const size_t at =
+      static_cast<size_t>(int64_t{y} * image.desc.stride + (int64_t{x} * image.desc.channels + s) * bytes);
   image.pixels[at] = static_cast<uint8_t>(v);
   if (bytes == 2) image.pixels[at + 1] = static_cast<uint8_t>(v >> 8);
 }

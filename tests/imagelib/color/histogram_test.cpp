@@ -62,9 +62,8 @@ struct Variant {
   int bits, channels;
   RasterPixelProc proc;
 };
-const Variant kVariants[] = {{8, 1, COLOR_Count8Proc},   {8, 3, COLOR_Count24Proc},
-                             {8, 4, COLOR_Count32Proc},  {16, 1, COLOR_Count16Proc},
-                             {16, 3, COLOR_Count48Proc}, {16, 4, COLOR_Count64Proc}};
+const Variant kVariants[] = {{8, 1, COLOR_Count8Proc},   {8, 3, COLOR_Count24Proc},  {8, 4, COLOR_Count32Proc},
+                             {16, 1, COLOR_Count16Proc}, {16, 3, COLOR_Count48Proc}, {16, 4, COLOR_Count64Proc}};
 
 // Counts and distinct counts against numpy.bincount; channel 0 is memory
 // sample 2 of a colour pixel, the image stays as it was.
@@ -96,7 +95,8 @@ TEST(Histogram, MatchesNumpy) {
       got.insert(got.end(), reinterpret_cast<const uint8_t*>(counts.data()),
                  reinterpret_cast<const uint8_t*>(counts.data() + counts.size()));
       const int32_t distinct = h.distinct[c];
-      got.insert(got.end(), reinterpret_cast<const uint8_t*>(&distinct), reinterpret_cast<const uint8_t*>(&distinct + 1));
+      got.insert(got.end(), reinterpret_cast<const uint8_t*>(&distinct),
+                 reinterpret_cast<const uint8_t*>(&distinct + 1));
     }
   }
   const auto expected = colortest::NumpyReference(R"(
@@ -108,7 +108,8 @@ for sample in order:
     assert counts.sum() == w * h
     parts.append(counts.tobytes() + np.array([np.count_nonzero(counts)], '<i4').tobytes())
 out = np.frombuffer(b''.join(parts), np.uint8)
-)", colortest::Pointers(images));
+)",
+                                                  colortest::Pointers(images));
   EXPECT_EQ(got, expected);
 }
 
@@ -170,9 +171,9 @@ TEST(Histogram, RefusalsAllocateNothingAndTouchNoOutput) {
     gAllocations = 0;
     gFailAt = 0;
     MemSetFailHook(CountingHook);
-    EXPECT_EQ(COLOR_GetHistgram(&image.desc, image.data(), &tables[0], &tables[1], &tables[2], &tables[3], &levels,
-                                distinct),
-              -1);
+    EXPECT_EQ(
+        COLOR_GetHistgram(&image.desc, image.data(), &tables[0], &tables[1], &tables[2], &tables[3], &levels, distinct),
+        -1);
     MemSetFailHook(nullptr);
     EXPECT_EQ(gAllocations, 0);
     for (int k = 0; k < 4; ++k) {
@@ -194,9 +195,9 @@ TEST(Histogram, OutOfMemory) {
     gAllocations = 0;
     gFailAt = failAt;
     MemSetFailHook(CountingHook);
-    EXPECT_EQ(COLOR_GetHistgram(&image.desc, image.data(), &tables[0], &tables[1], &tables[2], &tables[3], &levels,
-                                distinct),
-              -3);
+    EXPECT_EQ(
+        COLOR_GetHistgram(&image.desc, image.data(), &tables[0], &tables[1], &tables[2], &tables[3], &levels, distinct),
+        -3);
     MemSetFailHook(nullptr);
     EXPECT_EQ(gAllocations, failAt);
     for (int k = 0; k < 4; ++k) {

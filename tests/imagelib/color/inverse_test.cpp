@@ -12,9 +12,8 @@ struct Variant {
   int bits, channels;
   RasterPixelProc proc;
 };
-const Variant kVariants[] = {{8, 1, COLOR_Inverse8Proc},   {8, 3, COLOR_Inverse24Proc},
-                             {8, 4, COLOR_Inverse32Proc},  {16, 1, COLOR_Inverse16Proc},
-                             {16, 3, COLOR_Inverse48Proc}, {16, 4, COLOR_Inverse64Proc}};
+const Variant kVariants[] = {{8, 1, COLOR_Inverse8Proc},   {8, 3, COLOR_Inverse24Proc},  {8, 4, COLOR_Inverse32Proc},
+                             {16, 1, COLOR_Inverse16Proc}, {16, 3, COLOR_Inverse48Proc}, {16, 4, COLOR_Inverse64Proc}};
 
 TEST(Inverse, KnownValues) {
   TestImage gray8(2, 1);
@@ -88,8 +87,8 @@ TEST(Inverse, MatchesNumpy) {
     const auto packed = colortest::Packed(dst);
     got.insert(got.end(), packed.begin(), packed.end());
   }
-  const auto expected = colortest::NumpyReference(
-      "out = ((1 << bits) - 1 - src.astype(np.int64)).astype(src.dtype)\n", colortest::Pointers(sources));
+  const auto expected = colortest::NumpyReference("out = ((1 << bits) - 1 - src.astype(np.int64)).astype(src.dtype)\n",
+                                                  colortest::Pointers(sources));
   EXPECT_EQ(got, expected);
 }
 

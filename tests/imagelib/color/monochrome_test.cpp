@@ -67,12 +67,14 @@ Binariser BinariserFor(uint32_t type, int32_t level1, int32_t level2) {
   const bool inverted = type >= 3 && type <= 5;
   MonoLevels levels{level1, level2, inverted ? 0.0 : 255.0, inverted ? 255.0 : 0.0};
   switch (type % 3 == 0 || type > 5 ? 0 : type % 3) {
-    case 1: return {COLOR_EqualMonoChro8To1Proc, levels};
+    case 1:
+      return {COLOR_EqualMonoChro8To1Proc, levels};
     case 2:
       levels.lower = std::min(level1, level2);
       levels.upper = std::max(level1, level2);
       return {COLOR_WindowMonoChro8To1Proc, levels};
-    default: return {COLOR_GreaterMonoChro8To1Proc, levels};
+    default:
+      return {COLOR_GreaterMonoChro8To1Proc, levels};
   }
 }
 
@@ -151,7 +153,8 @@ for case in args[0].split(';')[:-1]:
         hit = ~hit
     outs.append(np.where(hit, 255, 0).astype(np.uint8))
 out = np.stack(outs)
-)", src, {list});
+)",
+                                                  src, {list});
   EXPECT_EQ(results, expected);
 }
 
