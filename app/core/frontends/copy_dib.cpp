@@ -1,0 +1,42 @@
+// Copying the image as shown to the clipboard: two-level images as 1-bit
+// pictures, every other image in its 8-bit gray or 24-bit display form.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "busy_cursor.h"
+#include "clipboard_dib.h"
+#include "mvdocument/mvrchild.h"
+#include "mvfrontends/frontends.h"
+
+void clsMvrFrontEnds::CopyDib() {
+  if (!m_Doc.CanUseImage()) {
+    m_Doc.ShowError(-105);
+    return;
+  }
+  QClipboard* clipboard =
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+  if (clipboard == nullptr) {
+    m_Doc.ShowError(-1030);
+    return;
+  }
+  BusyCursor busy;
+  const CMovraChildImg& slot = *m_Doc.Current();
+  const CMovraImg* shown = slot.GetDisplaySource() ? slot.GetDisplaySource() : slot.GetMain();
+  int rc = 0;
+  QImage image;
+  if (slot.GetMain()->GetType() == 1) {
+    CMvrImg packed;
+    rc = clsMvrChild::MapImgError(shown->PackTo1Bit(&packed));
+    if (rc == 0) image = ImageFromDib(packed);
+  } else {
+    image = ImageFromDib(*shown);
+  }
+  if (rc == 0 && image.isNull()) rc = -602;
+  if (rc == 0) {
+    clipboard->setImage(image);
+    const QMimeData* data = clipboard->mimeData();
+    if (data == nullptr || !data->hasImage()) rc = -1032;
+  }
+  if (rc != 0) m_Doc.ShowError(rc);
+}

@@ -1,0 +1,42 @@
+// What the ways in share: the backup, the import ending, the raw-file question.
+#include "mvfrontends/frontends.h"
+
+#include "mvdocument/mvrchild.h"
+#include "mvenv/env.h"
+#include "mvfiledesc/filedescdlg.h"
+#include "mvplatform/usermessages.h"
+
+clsMvrFrontEnds::clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner)
+    : m_Doc(doc), m_Env(env), m_hMain(mainWindow), m_pOwner(owner) {}
+
+int clsMvrFrontEnds::AskWithDialog(const std::string& path, tag_IMAGEDESC& desc) {
+  TFileDescDlg dialog(m_pOwner);
+  dialog.FileName = path;
+  dialog.Desc = desc;
+  dialog.EnableRGB = dialog.EnableCMYK = dialog.Enable16Bit = true;
+  dialog.EnablePlanar = dialog.EnableBigEndian = dialog.CheckFileSize = true;
+  const int rc = dialog.RunModal();
+  if (rc == 0) desc = dialog.Desc;
+  return rc;
+}
+
+// backup := copy of current; a copy that could not be made is not a backup.
+int clsMvrFrontEnds::TakeBackup() {
+  CMovraChildImg& backup = *m_Doc.Backup();
+  const CMovraChildImg& current = *m_Doc.Current();
+  backup = current;
+  if (backup.GetMain()->HasImage() != current.GetMain()->HasImage()) {
+    backup.Clear();
+    return -201;
+  }
+  return 0;
+}
+
+// After the new image is in the current slot: stacks emptied, file name set,
+// display and information text rebuilt.
+void clsMvrFrontEnds::ImportEnding(const char* fileName) {
+  m_Doc.ClearStacks();
+  m_Doc.FileName = fileName;
+  m_Doc.Current()->MakeDisplay(m_Env.DisplayTables());
+  m_Doc.Current()->MakeInfoText();
+}

@@ -1,0 +1,50 @@
+// libmvfrontends.so: the document's ways in and out for files and the
+// clipboard. An image brought in (open, paste) replaces the current image
+// and empties the undo and redo stacks; an image taken out is the current
+// image in its own format (files) or as shown on screen (clipboard). Every
+// failure leaves the previous image, the stacks and the file name as they were.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "mv/export.h"
+#include "mv/imagedesc.h"
+#include "mvplatform/window.h"
+
+class QWidget;
+class clsMvrChild;
+class clsEnv;
+
+class MV_CLASS_EXPORT clsMvrFrontEnds {
+ public:
+  // `mainWindow` receives UM_REFRESHVIEW, UM_IMAGERESIZED and UM_IMAGECHANGED;
+  // `owner` owns the file-description dialog.
+  clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner);
+
+  // format 0 raw (its layout asked first), 1 BMP, 2 TIFF. 0, 998 cancelled,
+  // or the code that was shown.
+  int OpenFile(const std::string& path, int format);
+  // 0, -105 (silently: no image or a function runs) or the code that was shown.
+  int SaveFile(const std::string& path, int format);
+  // 0 or the code that was shown: -105 not idle or no image on the clipboard,
+  // -1030 no clipboard, -602 no memory, -201 not importable, -199 neither
+  // 8-bit gray nor 24-bit RGB.
+  int PasteDib();
+  // The displayed image to the clipboard; failures are shown.
+  void CopyDib();
+
+  // Asks for a raw file's layout (0 with `desc` set, 998 cancelled, or a
+  // message code); the file-description dialog unless replaced (tests).
+  using RawDescAsker = std::function<int(const std::string& path, tag_IMAGEDESC& desc)>;
+  RawDescAsker AskRawDesc;
+
+ private:
+  int AskWithDialog(const std::string& path, tag_IMAGEDESC& desc);
+  int TakeBackup();
+  void ImportEnding(const char* fileName);
+
+  clsMvrChild& m_Doc;
+  clsEnv& m_Env;
+  HWINDOW m_hMain;
+  QWidget* m_pOwner;
+};

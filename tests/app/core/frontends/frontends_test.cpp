@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "message_recorder.h"
+#include "mvdocument/mvrchild.h"
+#include "mvenv/docenv.h"
+#include "mvenv/env.h"
+#include "mvfrontends/frontends.h"
+#include "mvparams/movraprm.h"
+#include "mvplatform/ini.h"
+#include "mvplatform/usermessages.h"
+#include "qt_test_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Message = std::pair<unsigned, intptr_t>;  // message, lParam
+
+intptr_t Record(void* context, unsigned message, intptr_t, intptr_t lParam) {
+  static_cast<std::vector<Message>*>(context)->push_back({message, lParam});
+  return 0;
+}
+
+// Bytes of every row of an image, padding left out.
+std::vector<uint8_t> Rows(const CMvrImg& image) {
+  const tag_IMAGEDESC& d = image.GetDesc();
+  const size_t bytes = static_cast<size_t>(d.width) * d.channels * d.bitsPerSample / 8;
+  std::vector<uint8_t> out;
+  for (int y = 0; y < d.height; ++y) out.insert(out.end(), image.RowPtr(y), image.RowPtr(y) + bytes);
+  return out;
+}
+
+CMovraImg Pattern(int width, int height, int bits, int colourType, int seed) {
+  CMovraImg image;
+  EXPECT_EQ(image.CreateTypedEx(width, height, bits, colourType), 0);
+  const tag_IMAGEDESC& d = image.GetDesc();
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < d.stride; ++i) image.RowPtr(y)[i] = static_cast<uint8_t>(seed + 7 * i + 13 * y);
+  return image;
+}
+
+class FrontEndsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("mvfront_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string program = (root / "movra32").string();
+    prm = std::make_unique<clsMovraPrm>(program);
+    env = std::make_unique<clsEnv>(program);
+    ASSERT_EQ(prm->AllocDisplayLuts(), 0);
+    for (int set = 0; set < clsEnv::kDisplaySets; ++set) ASSERT_EQ(env->BuildDisplayLut(set, prm->Disp[set]), 0);
+    services = std::make_unique<clsEnvDocServices>(*env);
+    main = WindowRegister(&Record, &messages);
+    doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), nullptr);
+    front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+  }
+  void TearDown() override {
+    front.reset();
+    doc.reset();
+    WindowUnregister(main);
+    services.reset();
+    env.reset();
+    prm.reset();
+    fs::remove_all(root);
+  }
+  // The current image with one undo entry (an inversion) and a file name.
+  void StartWith(const CMovraImg& image) {
+    ASSERT_EQ(doc->SetCurrentImage(image), 0);
+    ASSERT_EQ(doc->ActionExecute(10), 0);
+    ASSERT_EQ(doc->UndoCount(), 1u);
+    doc->FileName = "/before.bmp";
+    messages.clear();
+    recorder.Clear();
+  }
+  // The document as it was after StartWith.
+  void ExpectUnchanged(const std::vector<uint8_t>& pixels) {
+    EXPECT_EQ(Rows(*doc->Current()->GetMain()), pixels);
+    EXPECT_EQ(doc->UndoCount(), 1u);
+    EXPECT_EQ(doc->FileName, "/before.bmp");
+    EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+  }
+  std::string Path(const char* name) { return (root / name).string(); }
+
+  QApplication* app = mvtest::TestApp();
+  fs::path root;
+  std::unique_ptr<clsMovraPrm> prm;
+  std::unique_ptr<clsEnv> env;
+  std::unique_ptr<clsEnvDocServices> services;
+  std::vector<Message> messages;
+  HWINDOW main = nullptr;
+  std::unique_ptr<clsMvrChild> doc;
+  std::unique_ptr<clsMvrFrontEnds> front;
+  mvtest::MessageRecorder recorder;
+};
+
+TEST_F(FrontEndsTest, SaveAndOpenRoundTrips) {
+  struct Case {
+    const char* name;
+    int format;
+    int bits;
+    int colourType;
+  } cases[] = {
+      {"gray.bmp", 1, 8, 0}, {"rgb.bmp", 1, 8, 3},   {"gray.tif", 2, 8, 0},  {"rgb48.tif", 2, 16, 3},
+      {"g16.raw", 0, 16, 0}, {"cmyk.raw", 0, 8, 5},  {"rgb.raw", 0, 8, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CMovraImg original = Pattern(13, 5, c.bits, c.colourType, 3);
+    ASSERT_EQ(doc->SetCurrentImage(original), 0);
+    ASSERT_EQ(front->SaveFile(Path(c.name), c.format), 0);
+    EXPECT_EQ(doc->FileName, Path(c.name));
+    StartWith(Pattern(4, 4, 8, 0, 9));
+    int asked = 0;
+    front->AskRawDesc = [&](const std::string& path, tag_IMAGEDESC& desc) {
+      ++asked;
+      EXPECT_EQ(path, Path(c.name));
+      desc.width = 13, desc.height = 5, desc.bitsPerSample = static_cast<uint16_t>(c.bits);
+      desc.colourType = static_cast<uint16_t>(c.colourType), desc.planar = 0, desc.byteOrder = 0;
+      return 0;
+    };
+    ASSERT_EQ(front->OpenFile(Path(c.name), c.format), 0);
+    EXPECT_EQ(asked, c.format == 0 ? 1 : 0);
+    const CMovraImg& opened = *doc->Current()->GetMain();
+    EXPECT_EQ(opened.GetType(), original.GetType());
+    EXPECT_EQ(Rows(opened), Rows(original));
+    EXPECT_EQ(doc->FileName, Path(c.name));
+    EXPECT_EQ(doc->UndoCount(), 0u);
+    EXPECT_EQ(doc->RedoCount(), 0u);
+    EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+    EXPECT_EQ(messages, (std::vector<Message>{{UM_REFRESHVIEW, 0}, {UM_IMAGERESIZED, 1}, {UM_IMAGECHANGED, 0}}));
+    EXPECT_TRUE(recorder.messages().empty());
+    if (c.format == 0) {
+      EXPECT_EQ(env->RawDesc.width, 13);
+      EXPECT_EQ(env->RawDesc.bitsPerSample, c.bits);
+      EXPECT_EQ(env->RawDesc.colourType, c.colourType);
+    }
+  }
+}
+
+TEST_F(FrontEndsTest, FailedOrCancelledOpenKeepsEverything) {
+  StartWith(Pattern(6, 3, 8, 0, 1));
+  const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+  EXPECT_NE(front->OpenFile(Path("missing.bmp"), 1), 0);
+  EXPECT_EQ(recorder.messages().size(), 1u);
+  ExpectUnchanged(before);
+  EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
+
+  // A cancelled raw-file description shows nothing and keeps the description.
+  recorder.Clear();
+  std::ofstream(Path("x.raw")) << "0123456789";
+  env->RawDesc.width = 321;
+  front->AskRawDesc = [](const std::string&, tag_IMAGEDESC& desc) {
+    desc.width = 5;
+    return 998;
+  };
+  EXPECT_EQ(front->OpenFile(Path("x.raw"), 0), 998);
+  EXPECT_TRUE(recorder.messages().empty());
+  EXPECT_EQ(env->RawDesc.width, 321);
+  ExpectUnchanged(before);
+}
+
+TEST_F(FrontEndsTest, SaveRefusesWithoutImageAndReportsWriteFailures) {
+  EXPECT_EQ(front->SaveFile(Path("none.bmp"), 1), -105);
+  EXPECT_TRUE(recorder.messages().empty());
+  StartWith(Pattern(6, 3, 8, 0, 1));
+  EXPECT_NE(front->SaveFile((root / "no" / "such" / "dir.bmp").string(), 1), 0);
+  EXPECT_EQ(recorder.messages().size(), 1u);
+  EXPECT_EQ(doc->FileName, "/before.bmp");
+}
+
+TEST_F(FrontEndsTest, PasteTakesClipboardImagesAsGrayOrRgb) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  StartWith(Pattern(6, 3, 8, 0, 1));
+  QImage argb(5, 2, QImage::Format_ARGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 5; ++x) argb.setPixel(x, y, qRgba(10 * x, 20 * y, 30 + x, 100));
+  clipboard->setImage(argb);
+  ASSERT_EQ(front->PasteDib(), 0);
+  const CMovraImg& rgb = *doc->Current()->GetMain();
+  ASSERT_EQ(rgb.GetType(), 24);
+  EXPECT_EQ(rgb.GetDesc().width, 5);
+  uint8_t pixel[8]{};
+  rgb.GetPixel(pixel, 3, 1);
+  EXPECT_EQ(pixel[0], 33);  // B
+  EXPECT_EQ(pixel[1], 20);  // G
+  EXPECT_EQ(pixel[2], 30);  // R
+  EXPECT_EQ(doc->FileName, "新規");
+  EXPECT_EQ(doc->UndoCount(), 0u);
+  EXPECT_EQ(messages, (std::vector<Message>{{UM_IMAGECHANGED, 0}, {UM_IMAGERESIZED, 1}, {UM_REFRESHVIEW, 0}}));
+
+  QImage gray(4, 3, QImage::Format_Grayscale8);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) gray.scanLine(y)[x] = static_cast<uint8_t>(40 * y + x);
+  clipboard->setImage(gray);
+  ASSERT_EQ(front->PasteDib(), 0);
+  EXPECT_EQ(doc->Current()->GetMain()->GetType(), 8);
+  EXPECT_EQ(doc->Current()->GetMain()->RowPtr(2)[3], 83);
+}
+
+TEST_F(FrontEndsTest, RefusedPasteKeepsImageStacksAndName) {
+  StartWith(Pattern(6, 3, 8, 0, 1));
+  const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+  // Two colours become a two-level image, which a paste does not take.
+  QImage mono(9, 2, QImage::Format_Mono);
+  mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  mono.fill(1);
+  QGuiApplication::clipboard()->setImage(mono);
+  EXPECT_EQ(front->PasteDib(), -199);
+  ASSERT_EQ(recorder.messages().size(), 1u);
+  EXPECT_NE(recorder.messages()[0].text.find("(-199)"), std::string::npos);
+  ExpectUnchanged(before);
+  EXPECT_EQ(messages.back(), (Message{UM_REFRESHVIEW, 0}));
+
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(front->PasteDib(), -105);
+  ExpectUnchanged(before);
+}
+
+TEST_F(FrontEndsTest, CopyGivesTheDisplayedForm) {
+  // A two-level image goes out as 1-bit data.
+  CMovraImg twoLevel = Pattern(10, 3, 8, 0, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x) twoLevel.RowPtr(y)[x] = (x + y) % 3 == 0 ? 255 : 0;
+  twoLevel.SetType(1);
+  ASSERT_EQ(doc->SetCurrentImage(twoLevel), 0);
+  front->CopyDib();
+  QImage copied = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(copied.depth(), 1);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(qGray(copied.pixel(x, y)), (x + y) % 3 == 0 ? 255 : 0) << x << "," << y;
+
+  // A 16-bit image goes out through its display table; the screen image stays.
+  CMovraImg deep = Pattern(7, 4, 16, 0, 5);
+  ASSERT_EQ(doc->SetCurrentImage(deep), 0);
+  const CMovraImg* shown = doc->Current()->GetDisplaySource();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<uint8_t> screen = Rows(*shown);
+  front->CopyDib();
+  copied = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(copied.width(), 7);
+  const uint8_t* table = static_cast<const uint8_t*>(env->DispLut[0].Lut[0]);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x) {
+      uint16_t sample;
+      std::memcpy(&sample, deep.RowPtr(y) + 2 * x, 2);
+      EXPECT_EQ(qGray(copied.pixel(x, y)), table[sample]) << x << "," << y;
+    }
+  EXPECT_EQ(Rows(*doc->Current()->GetDisplaySource()), screen);
+  EXPECT_TRUE(recorder.messages().empty());
+
+  doc->Current()->Clear();
+  front->CopyDib();
+  EXPECT_EQ(recorder.messages().size(), 1u);
+}
+}  // namespace
