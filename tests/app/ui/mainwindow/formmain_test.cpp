@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 
 #include <filesystem>
 #include <map>
@@ -346,6 +349,67 @@ TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
   EXPECT_EQ(pixel(), 245);
   // The view shows the document's current image.
   EXPECT_EQ(qGray(g_ChildProc->DisplayPicture().pixel(0, 0)), 245);
+}
+
+TEST_F(FormMainTest, ToolsMenuShowsThePlugInFunctionsWithBeta) {
+  std::filesystem::create_directories(dir_.file("UserFunc"));
+  for (const char* name : {"1plug.mvl", "2plug.mvl"})
+    std::filesystem::copy_file(std::string(MV_MAINWIN_PLUGIN_DIR) + "/" + name, dir_.file("UserFunc/") + name);
+  const std::string ini = program_ + ".ini";
+  IniWriteString(ini.c_str(), "Option", "Beta", "1");
+  IniFlush(ini.c_str());
+  auto form = Make();
+  g_MainProc->OpenUserFuncs();
+  g_MainProc->OpenUserFuncs();  // once per run
+  EXPECT_EQ(form->Action("User00Action")->text(), QStringLiteral("［β版機能］ FuncA"));
+  EXPECT_TRUE(form->Action("User00Action")->isVisible());
+  EXPECT_FALSE(form->Action("User01Action")->isVisible());
+  EXPECT_EQ(form->Action("User10Action")->text(), QStringLiteral("［β版機能］ FuncB1"));
+  EXPECT_EQ(form->Action("User11Action")->text(), QStringLiteral("［β版機能］ FuncB2"));
+  EXPECT_TRUE(form->Action("User10Action")->isVisible());
+  EXPECT_TRUE(form->Action("User11Action")->isVisible());
+  EXPECT_FALSE(form->Action("User12Action")->isVisible());
+  EXPECT_EQ(form->Action("User11Action")->data().toInt(), 48);
+  EXPECT_EQ(form->Menu("UserFunc1MenuItem")->title(), QStringLiteral("PlugB"));
+  EXPECT_TRUE(form->Menu("UserFunc1MenuItem")->menuAction()->isVisible());
+  EXPECT_FALSE(form->Menu("UserFunc2MenuItem")->menuAction()->isVisible());
+  EXPECT_TRUE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
+  // The bound plug-in actions follow the document; the empty ones have no handler.
+  const std::string bmp = dir_.file("p.bmp");
+  WriteImage(bmp, 24);
+  ASSERT_EQ(doc_->OpenFile(bmp, 1), 0);
+  g_MainProc->UpdateActions();
+  EXPECT_FALSE(form->Action("User10Action")->isEnabled());  // FuncId 47: odd, off at 24 bits
+  EXPECT_TRUE(form->Action("User11Action")->isEnabled());   // FuncId 48: even, on
+  EXPECT_FALSE(form->Action("User12Action")->isEnabled());
+
+  form->Action("ShowBetaAction")->trigger();  // beta off
+  EXPECT_FALSE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
+  EXPECT_FALSE(form->Action("User10Action")->isVisible());
+}
+
+TEST_F(FormMainTest, DroppingThreeFilesOpensTheFirst) {
+  std::vector<std::string> files;
+  QList<QUrl> urls;
+  for (const char* n : {"d1.bmp", "d2.bmp", "d3.bmp"}) {
+    files.push_back(dir_.file(n));
+    WriteImage(files.back(), 8);
+    urls.push_back(QUrl::fromLocalFile(QString::fromStdString(files.back())));
+  }
+  auto form = Make();
+  form->show();
+  Settle();
+  QMimeData mime;
+  mime.setUrls(urls);
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &drop);
+  Settle();
+  EXPECT_EQ(doc_->FileName(), files[0]);
+  EXPECT_EQ(g_MainProc->HistoryEntry(0, 0), files[0]);
+  EXPECT_TRUE(g_MainProc->HistoryEntry(0, 1).empty());
 }
 
 }  // namespace
