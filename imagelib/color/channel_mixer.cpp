@@ -17,18 +17,17 @@ constexpr int PositionOf(int k) {
 template <class T, int In, int Out, class Post>
 inline PixelRange MixPixel(RasterContext& ctx, const MixerTable& t, const uint8_t* src, uint8_t* dst, Post post) {
   double in[In];
-  for (int j = 0; j < In; ++j) in[j] = Load<T>(src + PositionOf<In>(j) * sizeof(T));
+  for (int j = 0; j < In; ++j) in[j] = LoadSample<T>(src + PositionOf<In>(j) * sizeof(T));
   PixelRange range{};
   for (int k = 0; k < Out; ++k) {
     double v = t.w[k][0] * in[0];
     for (int j = 1; j < In; ++j) v += t.w[k][j] * in[j];
     v = post(ctx, v + t.c[k]);
-    Store<T>(dst + PositionOf<Out>(k) * sizeof(T), StoreValue<T>(v));
+    StoreSample<T>(dst + PositionOf<Out>(k) * sizeof(T), StoreValue<T>(v));
     if (k == 0) {
       range.low = range.high = v;
     } else {
-      if (v < range.low) range.low = v;
-      if (v > range.high) range.high = v;
+      mvraster::Extend(range, v);
     }
   }
   return range;

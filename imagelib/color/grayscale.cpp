@@ -7,7 +7,7 @@ namespace {
 template <class T, int C>
 PixelRange* GrayProc(PixelRange* out, RasterContext* ctx) {
   const double v = GrayOf(RgbOf<T, C>(ctx->srcCur));
-  Store<T>(ctx->dstCur, StoreValue<T>(v));
+  StoreSample<T>(ctx->dstCur, StoreValue<T>(v));
   ctx->srcCur += sizeof(T) * C;
   ctx->dstCur += sizeof(T);
   out->low = out->high = v;
@@ -23,7 +23,8 @@ void Gray8Row(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
 template <int C>
 void Gray16Row(uint8_t* dst, const uint8_t* src, int32_t width) {
   for (int32_t x = 0; x < width; ++x) {
-    Store<uint16_t>(dst + size_t{2} * x, StoreValue<uint16_t>(GrayOf(RgbOf<uint16_t, C>(src + size_t{2} * C * x))));
+    StoreSample<uint16_t>(dst + size_t{2} * x,
+                          StoreValue<uint16_t>(GrayOf(RgbOf<uint16_t, C>(src + size_t{2} * C * x))));
   }
 }
 

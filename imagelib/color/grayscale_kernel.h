@@ -16,11 +16,11 @@ struct Rgb {
 template <class T, int C>
 inline Rgb RgbOf(const uint8_t* px) {
   constexpr uint32_t top = (1u << (8 * sizeof(T))) - 1;
-  const uint32_t s0 = Load<T>(px);
-  const uint32_t s1 = Load<T>(px + sizeof(T));
-  const uint32_t s2 = Load<T>(px + 2 * sizeof(T));
+  const uint32_t s0 = LoadSample<T>(px);
+  const uint32_t s1 = LoadSample<T>(px + sizeof(T));
+  const uint32_t s2 = LoadSample<T>(px + 2 * sizeof(T));
   if constexpr (C == 4) {
-    const uint32_t k = Load<T>(px + 3 * sizeof(T));
+    const uint32_t k = LoadSample<T>(px + 3 * sizeof(T));
     return {top - std::min(s2 + k, top), top - std::min(s1 + k, top), top - std::min(s0 + k, top)};
   } else {
     return {s2, s1, s0};

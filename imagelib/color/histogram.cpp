@@ -20,7 +20,7 @@ template <class T, int C>
 inline void CountPixel(tag_HISTDATA& hist, const uint8_t* px) {
   for (int s = 0; s < C; ++s) {
     const int channel = ChannelOf<C>(s);
-    if (hist.table[channel][Load<T>(px + s * sizeof(T))]++ == 0) ++hist.distinct[channel];
+    if (hist.table[channel][LoadSample<T>(px + s * sizeof(T))]++ == 0) ++hist.distinct[channel];
   }
 }
 
@@ -41,7 +41,7 @@ void CountRow(tag_HISTDATA& hist, const uint8_t* src, int32_t width) {
   uint32_t* tables[C];
   for (int s = 0; s < C; ++s) tables[s] = hist.table[ChannelOf<C>(s)];
   for (int32_t x = 0; x < width; ++x, src += sizeof(T) * C) {
-    for (int s = 0; s < C; ++s) ++tables[s][Load<T>(src + s * sizeof(T))];
+    for (int s = 0; s < C; ++s) ++tables[s][LoadSample<T>(src + s * sizeof(T))];
   }
 }
 
@@ -61,10 +61,10 @@ void CountGray8(uint32_t* table, const RowScan& scan) {
     if (pairs != nullptr) {
       // The pair (src[x], src[x + 1]) as one little-endian 16-bit index.
       for (; x + 8 <= width; x += 8) {
-        ++pairs[Load<uint16_t>(src + x)];
-        ++pairs[Load<uint16_t>(src + x + 2)];
-        ++pairs[Load<uint16_t>(src + x + 4)];
-        ++pairs[Load<uint16_t>(src + x + 6)];
+        ++pairs[LoadSample<uint16_t>(src + x)];
+        ++pairs[LoadSample<uint16_t>(src + x + 2)];
+        ++pairs[LoadSample<uint16_t>(src + x + 4)];
+        ++pairs[LoadSample<uint16_t>(src + x + 6)];
       }
     } else {
       for (; x + 4 <= width; x += 4) {

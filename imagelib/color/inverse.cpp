@@ -16,13 +16,12 @@ template <class T, int C>
 PixelRange* InverseProc(PixelRange* out, RasterContext* ctx) {
   PixelRange range{};
   for (int s = 0; s < C; ++s) {
-    const T v = Invert(Load<T>(ctx->srcCur + s * sizeof(T)));
-    Store<T>(ctx->dstCur + s * sizeof(T), v);
+    const T v = Invert(LoadSample<T>(ctx->srcCur + s * sizeof(T)));
+    StoreSample<T>(ctx->dstCur + s * sizeof(T), v);
     if (s == 0) {
       range.low = range.high = v;
     } else {
-      if (v < range.low) range.low = v;
-      if (v > range.high) range.high = v;
+      mvraster::Extend(range, v);
     }
   }
   ctx->srcCur += sizeof(T) * C;

@@ -10,30 +10,13 @@
 #include <cstring>
 
 #include "mvcolor.h"
+#include "mvraster_kernels.h"
 
 namespace mvcolor {
 
-template <class T>
-inline T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <class T>
-inline void Store(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-// A computed value stored at the depth of T (truncated, low bits kept).
-template <class T>
-inline T StoreValue(double v) {
-  if constexpr (sizeof(T) == 1) {
-    return RasterStore8(v);
-  } else {
-    return RasterStore16(v);
-  }
-}
+using mvraster::LoadSample;
+using mvraster::StoreSample;
+using mvraster::StoreValue;
 
 // Widens a range the way the driver does: NaN never enters.
 inline void Extend(PixelRange& range, const PixelRange& by) {

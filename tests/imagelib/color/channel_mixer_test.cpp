@@ -6,7 +6,7 @@
 #include "generic_run.h"
 #include "numpy_ref.h"
 
-using colortest::RunGeneric;
+using colortest::RunRowDriver;
 using mvtest::TestImage;
 
 namespace {
@@ -150,7 +150,8 @@ TEST(ChannelMixer, RowLoopsMatchTheProcedures) {
           TestImage generic = fast;
           ASSERT_EQ(Mix(fast, src, rows, &post), 0);
           ASSERT_EQ(
-              RunGeneric(generic.desc, generic.data(), src.desc, src.data(), ProcFor(bits, in, out), &table, &post), 0);
+              RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), ProcFor(bits, in, out), &table, &post),
+              0);
           EXPECT_EQ(fast.pixels, generic.pixels) << bits << " bits " << in << " -> " << out;
         }
       }

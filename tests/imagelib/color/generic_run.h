@@ -1,35 +1,18 @@
-// The generic path of the colour operations: an exported per-pixel
-// procedure under the engine's row driver with its default callbacks, the
-// way the entry points are specified. The fast paths must match it byte for
-// byte.
+// Helpers of the colour tests. The generic path of the colour operations is
+// an exported per-pixel procedure under the engine's row driver with its
+// default callbacks (RunRowDriver), the way the entry points are specified;
+// the row loops must match it byte for byte.
 #pragma once
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "image_builder.h"
 #include "mvcolor.h"
+#include "row_driver.h"
 
 namespace colortest {
 
-inline int32_t RunGeneric(const tag_IMAGEDESC& dstDesc, void* dst, const tag_IMAGEDESC& srcDesc, void* src,
-                          RasterPixelProc proc, void* op, const tag_POSTPROC* post = nullptr) {
-  RasterContext ctx;
-  std::memset(&ctx, 0, sizeof ctx);
-  if (post != nullptr) ctx.post = *post;
-  ctx.op = op;
-  DstGeometry geometry{};
-  RasterProcs procs{};
-  procs.proc = proc;
-  procs.prepLine = RASTER_PrepLine;
-  procs.postLine = RASTER_PostLine;
-  procs.prep = RASTER_Prep;
-  procs.post = RASTER_Post;
-  return RASTER_Transe(&ctx, &dstDesc, dst, &srcDesc, src, &geometry, &procs);
-}
-
-// Samples per pixel of a colour type (0, 3, 5).
-inline int Channels(int colourType) { return colourType == 0 ? 1 : colourType == 3 ? 3 : 4; }
+using mvtest::RunRowDriver;
 
 // A random image, padding included.
 inline mvtest::TestImage RandomImage(std::mt19937& rng, int width, int height, int bits, int channels) {

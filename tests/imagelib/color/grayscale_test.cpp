@@ -3,7 +3,7 @@
 #include "generic_run.h"
 #include "numpy_ref.h"
 
-using colortest::RunGeneric;
+using colortest::RunRowDriver;
 using mvtest::TestImage;
 
 namespace {
@@ -72,7 +72,7 @@ TEST(GrayScale, EveryEightBitColourMatchesTheProcedure) {
   TestImage fast(4096, 4096, 8, 1);
   TestImage generic(4096, 4096, 8, 1);
   ASSERT_EQ(COLOR_GrayScale(&fast.desc, fast.data(), &src.desc, src.data(), nullptr), 0);
-  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), COLOR_GrayScale24To8Proc, nullptr), 0);
+  ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), COLOR_GrayScale24To8Proc, nullptr), 0);
   ASSERT_TRUE(fast.pixels == generic.pixels);
 }
 
@@ -83,7 +83,7 @@ TEST(GrayScale, LargeImagesMatchTheProcedure) {
   TestImage fast = colortest::Sentinel(4100, 2048, 8, 1);
   TestImage generic = fast;
   ASSERT_EQ(COLOR_GrayScale(&fast.desc, fast.data(), &src.desc, src.data(), nullptr), 0);
-  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), COLOR_GrayScale24To8Proc, nullptr), 0);
+  ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), COLOR_GrayScale24To8Proc, nullptr), 0);
   EXPECT_TRUE(fast.pixels == generic.pixels);
 }
 
@@ -108,7 +108,7 @@ TEST(GrayScale, RowLoopsMatchTheProcedures) {
         TestImage fast = colortest::Sentinel(width, 5, v.bits, 1);
         TestImage generic = fast;
         ASSERT_EQ(COLOR_GrayScale(&fast.desc, fast.data(), &src.desc, src.data(), post), 0);
-        ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), v.proc, nullptr, post), 0);
+        ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), v.proc, nullptr, post), 0);
         EXPECT_EQ(fast.pixels, generic.pixels) << v.bits << "x" << v.channels << " width " << width;
       }
     }

@@ -4,7 +4,7 @@
 #include "mvplatform/memblock.h"
 #include "numpy_ref.h"
 
-using colortest::RunGeneric;
+using colortest::RunRowDriver;
 using mvtest::TestImage;
 
 namespace {
@@ -140,7 +140,7 @@ TEST(Histogram, RowLoopsMatchTheProcedures) {
         tables[c].assign(fast.levels, 0);
         generic.table[c] = tables[c].data();
       }
-      ASSERT_EQ(RunGeneric(image.desc, image.data(), image.desc, image.data(), v.proc, &generic), 0);
+      ASSERT_EQ(RunRowDriver(image.desc, image.data(), image.desc, image.data(), v.proc, &generic), 0);
       for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(fast.distinct[c], generic.distinct[c]);
         if (c < v.channels) {

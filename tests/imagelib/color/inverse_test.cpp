@@ -3,7 +3,7 @@
 #include "generic_run.h"
 #include "numpy_ref.h"
 
-using colortest::RunGeneric;
+using colortest::RunRowDriver;
 using mvtest::TestImage;
 
 namespace {
@@ -53,7 +53,7 @@ TEST(Inverse, RowLoopsMatchTheProcedures) {
       TestImage fast = colortest::Sentinel(width, 3, v.bits, v.channels);
       TestImage generic = fast;
       ASSERT_EQ(COLOR_Inverse(&src.desc, fast.data(), src.data()), 0);
-      ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), v.proc, nullptr), 0);
+      ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), v.proc, nullptr), 0);
       EXPECT_EQ(fast.pixels, generic.pixels) << v.bits << "x" << v.channels << " width " << width;
       // In place.
       TestImage image = src;
@@ -70,7 +70,7 @@ TEST(Inverse, LargeImagesMatchTheProcedure) {
   TestImage fast = colortest::Sentinel(4100, 2048, 8, 1);
   TestImage generic = fast;
   ASSERT_EQ(COLOR_Inverse(&src.desc, fast.data(), src.data()), 0);
-  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), COLOR_Inverse8Proc, nullptr), 0);
+  ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), COLOR_Inverse8Proc, nullptr), 0);
   EXPECT_TRUE(fast.pixels == generic.pixels);
   ASSERT_EQ(COLOR_Inverse(&src.desc, src.data(), src.data()), 0);
   EXPECT_TRUE(src.pixels == fast.pixels);

@@ -3,7 +3,7 @@
 #include "generic_run.h"
 #include "numpy_ref.h"
 
-using colortest::RunGeneric;
+using colortest::RunRowDriver;
 using mvtest::TestImage;
 
 namespace {
@@ -95,7 +95,7 @@ TEST(MonoChrome, RowLoopsMatchTheProcedures) {
       TestImage generic = fast;
       Binariser setup = BinariserFor(type, level1, level2);
       ASSERT_EQ(COLOR_MonoChrome(&fast.desc, fast.data(), &src.desc, src.data(), type, level1, level2, post), 0);
-      ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), setup.proc, &setup.levels, post), 0);
+      ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), setup.proc, &setup.levels, post), 0);
       EXPECT_EQ(fast.pixels, generic.pixels) << "type " << type << " levels " << level1 << ", " << level2;
     }
   }
@@ -109,7 +109,7 @@ TEST(MonoChrome, LargeImagesMatchTheProcedure) {
   TestImage generic = fast;
   ASSERT_EQ(COLOR_MonoChrome(&fast.desc, fast.data(), &src.desc, src.data(), 5, 90, 40, nullptr), 0);
   Binariser binariser = BinariserFor(5, 90, 40);
-  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), src.desc, src.data(), binariser.proc, &binariser.levels), 0);
+  ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), src.desc, src.data(), binariser.proc, &binariser.levels), 0);
   EXPECT_TRUE(fast.pixels == generic.pixels);
 }
 
@@ -120,7 +120,7 @@ TEST(MonoChrome, InPlace) {
   TestImage generic = image;
   ASSERT_EQ(COLOR_MonoChrome(&image.desc, image.data(), &image.desc, image.data(), 5, 40, 90, nullptr), 0);
   Binariser setup = BinariserFor(5, 40, 90);
-  ASSERT_EQ(RunGeneric(generic.desc, generic.data(), generic.desc, generic.data(), setup.proc, &setup.levels), 0);
+  ASSERT_EQ(RunRowDriver(generic.desc, generic.data(), generic.desc, generic.data(), setup.proc, &setup.levels), 0);
   EXPECT_EQ(image.pixels, generic.pixels);
 }
 
