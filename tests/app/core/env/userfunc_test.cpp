@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mvenv/docenv.h"
 #include "mvenv/env.h"
 #include "mvplatform/usermessages.h"
 
@@ -242,5 +243,24 @@ TEST_F(UserFuncTest, ProcMsgOutsideARunGetsEmptyImages) {
   checked(7, 8, &desc, &pixel, 8, &stale, nullptr, &blocks[0][0]);
   EXPECT_EQ(Log(), (std::vector<std::string>{"a.mvl procmsg2 1234 0 0 0 0 0 0", "a.mvl procmsg2 5 8 9 1 0 0 0",
                                              "a.mvl procmsg2 6 8 9 1 0 0 0", "a.mvl procmsg2 7 8 9 1 0 0 0"}));
+}
+}  // namespace
+
+namespace {
+TEST_F(UserFuncTest, DocumentGetsCheckedEntries) {
+  Install(1, "a.mvl");
+  clsEnv& e = Start();
+  clsEnvDocServices services(e);
+  MvrUserFuncCalls calls;
+  ASSERT_TRUE(services.UserFuncCalls(0, 0, &calls));
+  EXPECT_EQ(calls.Process, e.UserFunc(39)->Process);
+  EXPECT_EQ(calls.CanExec, e.UserFunc(39)->CanExec);
+  EXPECT_EQ(calls.SetSize, e.CheckedSetSizeEntry(39));
+  EXPECT_EQ(calls.ProcMsg, e.CheckedProcMsgEntry(39));
+  ASSERT_TRUE(services.UserFuncCalls(0, 1, &calls));
+  EXPECT_EQ(calls.SetSize, nullptr);
+  EXPECT_FALSE(services.UserFuncCalls(0, 2, &calls));
+  EXPECT_FALSE(services.UserFuncCalls(4, 0, &calls));
+  EXPECT_FALSE(services.UserFuncCalls(-1, 0, &calls));
 }
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QMimeData>
 
@@ -16,6 +20,7 @@
 #include "mvdocument/mvrchild.h"
 #include "mvenv/docenv.h"
 #include "mvenv/env.h"
+#include "mvfiledesc/filedescdlg.h"
 #include "mvfrontends/frontends.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
@@ -171,6 +176,28 @@ TEST_F(FrontEndsTest, FailedOrCancelledOpenKeepsEverything) {
   EXPECT_TRUE(recorder.messages().empty());
   EXPECT_EQ(env->RawDesc.width, 321);
   ExpectUnchanged(before);
+}
+
+TEST_F(FrontEndsTest, RawOpenAsksTheFileDescriptionDialog) {
+  ASSERT_EQ(doc->SetCurrentImage(Pattern(6, 4, 8, 0, 2)), 0);
+  ASSERT_EQ(front->SaveFile(Path("a.raw"), 0), 0);
+  StartWith(Pattern(3, 3, 8, 0, 9));
+  env->RawDesc.width = 2;
+  env->RawDesc.height = 2;
+  std::string shownWidth;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TFileDescDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownWidth = dialog->XSizeEdit->text().toStdString();
+    dialog->XSizeEdit->setText("6");
+    dialog->YSizeEdit->setText("4");
+    dialog->OKBtn->click();
+  });
+  ASSERT_EQ(front->OpenFile(Path("a.raw"), 0), 0);
+  EXPECT_EQ(shownWidth, "2");
+  EXPECT_EQ(doc->Current()->GetMain()->GetDesc().width, 6);
+  EXPECT_EQ(env->RawDesc.width, 6);
+  EXPECT_EQ(env->RawDesc.height, 4);
 }
 
 TEST_F(FrontEndsTest, SaveRefusesWithoutImageAndReportsWriteFailures) {
