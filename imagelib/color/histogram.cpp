@@ -46,10 +46,10 @@ void CountRow(tag_HISTDATA& hist, const uint8_t* src, int32_t width) {
 }
 
 // 8-bit gray. Counting is bound by the increments in memory, one per pixel.
-// Counting neighbouring pairs in a table of 65536 entries halves them (and
-// keeps runs of one value from waiting on each other); the pair table folds
-// into the histogram at the end, which pays off on large images. Without the
-// pair table (small images, or no memory for it) every pixel counts alone.
+// Counting neighbouring pairs in a table of 65536 entries halves them; the
+// pair table folds into the histogram at the end, which pays off on large
+// images. Without the pair table (small images, or no memory for it) every
+// pixel counts alone.
 constexpr int64_t kPairsFrom = int64_t{1} << 19;
 
 void CountGray8(uint32_t* table, const RowScan& scan) {

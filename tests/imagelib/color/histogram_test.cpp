@@ -208,4 +208,24 @@ TEST(Histogram, OutOfMemory) {
   }
 }
 
+// Without memory for the pair table a large gray image is counted pixel by pixel.
+TEST(Histogram, PairTableMissing) {
+  std::mt19937 rng(43);
+  TestImage image = colortest::RandomImage(rng, 1023, 513, 8, 1);
+  gAllocations = 0;
+  gFailAt = 2;  // table 0 first, then the pair table
+  MemSetFailHook(CountingHook);
+  Histogram fast(image);
+  MemSetFailHook(nullptr);
+  ASSERT_EQ(fast.rc, 0);
+  EXPECT_EQ(gAllocations, 2);
+  std::vector<uint32_t> counts(256);
+  tag_HISTDATA generic{};
+  generic.table[0] = counts.data();
+  generic.levels = 256;
+  ASSERT_EQ(RunRowDriver(image.desc, image.data(), image.desc, image.data(), COLOR_Count8Proc, &generic), 0);
+  EXPECT_EQ(fast.counts(0), counts);
+  EXPECT_EQ(fast.distinct[0], generic.distinct[0]);
+}
+
 }  // namespace
