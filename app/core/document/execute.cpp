@@ -167,7 +167,6 @@ int clsMvrChild::ExecuteUserFunc(int f) {
   MvrUserFuncCalls calls;
   if (!UserFunc(f, &calls)) return -999;
   CMovraImg& cur = *m_pCurrent->GetMain();
-  CMovraImg& bak = *m_pBackup->GetMain();
   if (calls.SetSize) {
     int32_t type = cur.GetType();
     tag_IMAGEDESC desc = cur.GetDesc();
@@ -183,8 +182,12 @@ int clsMvrChild::ExecuteUserFunc(int f) {
     }
   }
   if (calls.Process)
-    if (int rc = MapLibError(calls.Process(cur.GetType(), cur.pDesc, cur.GetBits(), bak.GetType(), bak.pDesc,
-                                           bak.GetBits(), &m_WorkCommon)))
-      return rc;
+    if (int rc = MapLibError(CallUserFunc(calls.Process))) return rc;
   return 0;
+}
+
+int32_t clsMvrChild::CallUserFunc(MvrUserFuncRun entry) {
+  CMovraImg& cur = *m_pCurrent->GetMain();
+  CMovraImg& bak = *m_pBackup->GetMain();
+  return entry(cur.GetType(), cur.pDesc, cur.GetBits(), bak.GetType(), bak.pDesc, bak.GetBits(), &m_WorkCommon);
 }

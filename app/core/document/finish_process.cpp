@@ -36,10 +36,7 @@ int clsMvrChild::FinishProcess() {
   int rc = 0;
   MvrUserFuncCalls calls;
   if (f >= kFirstUserFuncId && f <= kLastFuncId && UserFunc(f, &calls) && calls.PostProc) {
-    CMovraImg& cur = *m_pCurrent->GetMain();
-    CMovraImg& bak = *m_pBackup->GetMain();
-    rc = MapLibError(calls.PostProc(cur.GetType(), cur.pDesc, cur.GetBits(), bak.GetType(), bak.pDesc,
-                                    bak.GetBits(), &m_WorkCommon));
+    rc = MapLibError(CallUserFunc(calls.PostProc));
   }
   // The image may have changed size: the windows are refreshed whatever the
   // plug-in's clean-up answered.

@@ -32,10 +32,7 @@ int clsMvrChild::ShowOptionDlg() {
   if (f >= kFirstUserFuncId && f <= kLastFuncId) {
     MvrUserFuncCalls calls;
     if (!UserFunc(f, &calls) || calls.Prepare == nullptr) return 0;
-    CMovraImg& cur = *m_pCurrent->GetMain();
-    CMovraImg& bak = *m_pBackup->GetMain();
-    return MapLibError(calls.Prepare(cur.GetType(), cur.pDesc, cur.GetBits(), bak.GetType(), bak.pDesc,
-                                     bak.GetBits(), &m_WorkCommon));
+    return MapLibError(CallUserFunc(calls.Prepare));
   }
   if (!HasOptionDlg(f) || m_WorkCommon.SkipNextDlg != 0 || m_pUi == nullptr) return 0;
   const MvrOptionDlgRequest request{f,

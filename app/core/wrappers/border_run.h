@@ -2,7 +2,8 @@
 #pragma once
 #include "mvwrappers/wrappers.h"
 
-// call(desc, dstPixels, srcPixels) runs the library on the prepared images.
+// call(desc, dstPixels, source) runs the library on the prepared images;
+// `source` is the source or, for method 4, its padded copy.
 template <typename Call>
 int RunWithBorder(CMovraImg* dst, const CMovraImg* src, const tag_OPTCOMMON* common, Call call) {
   const int method = common->BorderMethod;
@@ -10,7 +11,7 @@ int RunWithBorder(CMovraImg* dst, const CMovraImg* src, const tag_OPTCOMMON* com
   CMovraImg padded;
   if (int rc = FnPrepareBorder(dst, src, method, n, &padded)) return rc;
   const CMovraImg& source = method == kBorderMirror ? padded : *src;
-  if (int rc = call(&dst->GetDesc(), dst->GetBits(), source.GetBits())) return rc;
+  if (int rc = call(&dst->GetDesc(), dst->GetBits(), source)) return rc;
   return FnFinishBorder(dst, method, n);
 }
 

@@ -16,7 +16,7 @@ double EdgeShift(double m) {
 int FnAffineSize(int32_t* width, int32_t* height, tag_AFFINEPRM r) {
   const double kXX = EdgeShift(r.XX), kXY = EdgeShift(r.XY), kYX = EdgeShift(r.YX), kYY = EdgeShift(r.YY);
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (const auto [sx, sy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {-1.0, 1.0}, {1.0, 1.0}}) {
+  for (const auto& [sx, sy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {-1.0, 1.0}, {1.0, 1.0}}) {
     const double x = r.XX * sx * (r.OrgX + kXX) + r.XY * sy * (r.OrgY + kXY);
     const double y = r.YX * sx * (r.OrgX + kYX) + r.YY * sy * (r.OrgY + kYY);
     minX = std::fmin(minX, x), maxX = std::fmax(maxX, x);

@@ -6,7 +6,8 @@ int FnCustomFilter(CMovraImg* dst, const CMovraImg* src, const tag_OPTCOMMON* co
   // The kernel room holds (2n + 1)^2 coefficients up to n = 25.
   if (common->WinSize < 0 || common->WinSize > kMaxWinSize) return -1;
   const int32_t size = WindowOf(common);
-  return RunWithBorder(dst, src, common, [&](const tag_IMAGEDESC* desc, void* d, void* s) {
+  return RunWithBorder(dst, src, common, [&](const tag_IMAGEDESC* desc, void* d, const CMovraImg& source) {
+    void* s = source.GetBits();
     return RASTER_CustomFilter(desc, d, s, record->Kernel, size, &common->PostProc);
   });
 }

@@ -7,7 +7,8 @@
 
 int FnEdge(CMovraImg* dst, const CMovraImg* src, const tag_OPTCOMMON* common, const tag_EDGEPRM* record) {
 #if MV_HAVE_EDGE
-  return RunWithBorder(dst, src, common, [&](const tag_IMAGEDESC* desc, void* d, void* s) {
+  return RunWithBorder(dst, src, common, [&](const tag_IMAGEDESC* desc, void* d, const CMovraImg& source) {
+    void* s = source.GetBits();
     return EDGE_Filter(desc, d, s, record->Type, record->Combine, &common->PostProc);
   });
 #else

@@ -130,9 +130,15 @@ void Contract::RunOn(int tag, int type) {
   const bool measures = f >= 36 && f <= 38;
   EXPECT_EQ(doc->UndoCount(), measures ? 0u : 1u);
   EXPECT_EQ(doc->RedoCount(), 0u);
-  if (!doc->UndoStack().empty()) EXPECT_EQ(mvtest::SamplesOf(*doc->UndoStack().front()->GetMain()), before);
-  if (measures) EXPECT_EQ(CurrentSamples(), before);
-  if (tag_OPTCOMMON* block = prm.Common(f, type)) EXPECT_EQ(block->Used, 1);
+  if (!doc->UndoStack().empty()) {
+    EXPECT_EQ(mvtest::SamplesOf(*doc->UndoStack().front()->GetMain()), before);
+  }
+  if (measures) {
+    EXPECT_EQ(CurrentSamples(), before);
+  }
+  if (tag_OPTCOMMON* block = prm.Common(f, type)) {
+    EXPECT_EQ(block->Used, 1);
+  }
   if (InfoTextRebuilt(f)) {
     const std::string size = std::to_string(want.width) + "×" + std::to_string(want.height);
     EXPECT_NE(std::string(doc->Current()->GetInfoText()).find(size), std::string::npos);

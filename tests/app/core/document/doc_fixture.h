@@ -45,6 +45,7 @@ class ScriptedUi : public IMvrDocUi {
   std::function<int()> script;
   std::function<void(tag_OPTCOMMON*, void*)> getParams;
   std::vector<int> dialogsCreated;
+  std::vector<int> offeredHalfSizes;  // MaxWinSize handed to each dialog
   int histograms = 0;
   bool keepResults = false;  // a result window takes the measurement arrays
   int busy = 0;
@@ -52,6 +53,7 @@ class ScriptedUi : public IMvrDocUi {
   std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override {
     if (!script) return nullptr;
     dialogsCreated.push_back(request.funcId);
+    offeredHalfSizes.push_back(request.block->MaxWinSize);
     return std::make_unique<ScriptedDlg>(script, getParams);
   }
   void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override { ++histograms; }

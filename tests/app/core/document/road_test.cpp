@@ -171,6 +171,17 @@ TEST_F(Road, StoredWindowSizeIsLimitedToTheImage) {
   EXPECT_EQ(prm.FuncCommon[14].MaxWinSize, 5);
 }
 
+TEST_F(Road, LargestHalfSizeFollowsTheImage) {
+  ui.script = [] { return 2; };
+  Load(8, 4, 4);
+  for (int f : {11, 12, 13, 14, 27}) doc->ActionExecute(f);
+  Load(8, 2, 3);
+  for (int f : {11, 12, 13, 14, 27}) doc->ActionExecute(f);
+  Load(1, 40, 40);
+  doc->ActionExecute(26);
+  EXPECT_EQ(ui.offeredHalfSizes, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1}));
+}
+
 TEST_F(Road, SkipNextDlgRunsWithoutADialog) {
   Load(8);
   ui.script = [] { return 1; };

@@ -130,6 +130,8 @@ class MV_CLASS_EXPORT clsMvrChild {
   void FreeAnalyResults(int kind);
   void CloseResultForms();
   bool UserFunc(int funcId, MvrUserFuncCalls* calls) const;
+  // A plug-in entry with the current and backup triples and the working block.
+  int32_t CallUserFunc(MvrUserFuncRun entry);
 
   HWINDOW m_hMain;
   clsMovraPrm& m_Prm;
