@@ -105,7 +105,8 @@ void Contract::RunOn(int tag, int type) {
     EXPECT_EQ(CurrentSamples(), before);
     return;
   }
-  const bool expectFailure = f >= 16 && f <= 22 && !EdgeLibraryPresent();
+  // The edge library provides no Robinson, template Prewitt or Kirsch operator.
+  const bool expectFailure = (f >= 20 && f <= 22) || (f >= 16 && f <= 19 && !EdgeLibraryPresent());
   EXPECT_EQ(SentMessages(), Refreshes(f)) << "the refreshes run after success and failure alike";
   const CMovraImg& cur = *doc->Current()->GetMain();
   if (expectFailure) {
