@@ -349,6 +349,23 @@ TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
   EXPECT_EQ(pixel(), 245);
   // The view shows the document's current image.
   EXPECT_EQ(qGray(g_ChildProc->DisplayPicture().pixel(0, 0)), 245);
+
+  // Copy and paste through the actions, with the clipboard state cached.
+  form.Action("CopyAction")->trigger();
+  Settle();
+  g_MainProc->UpdateActions();
+  ASSERT_TRUE(g_MainProc->ClipboardHasImage());
+  EXPECT_TRUE(form.Action("CloseCpBdAction")->isEnabled());
+  ASSERT_TRUE(form.Action("PasteAction")->isEnabled());
+  form.Action("PasteAction")->trigger();
+  EXPECT_EQ(pd->Doc().UndoCount(), 0u);  // a new image
+  EXPECT_EQ(g_MainProc->GetFileName(0), pd->Doc().FileName);
+  EXPECT_EQ(pixel(), 245);
+  form.Action("CloseCpBdAction")->trigger();
+  Settle();
+  g_MainProc->UpdateActions();
+  EXPECT_FALSE(form.Action("CloseCpBdAction")->isEnabled());
+  EXPECT_FALSE(form.Action("PasteAction")->isEnabled());
 }
 
 TEST_F(FormMainTest, ToolsMenuShowsThePlugInFunctionsWithBeta) {

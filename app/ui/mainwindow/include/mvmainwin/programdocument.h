@@ -1,5 +1,5 @@
 // The program's document behind the main window: clsMvrChild with the
-// environment's services, opened and saved through the image classes.
+// environment's services and its front ends for files and the clipboard.
 #pragma once
 #include <memory>
 
@@ -8,6 +8,7 @@
 
 class clsEnv;
 class clsEnvDocServices;
+class clsMvrFrontEnds;
 
 // The user interface the document calls. Until the option dialogs and result
 // windows are part of the program, functions run with their stored
@@ -26,12 +27,15 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   ~ProgramDocument() override;
 
   clsMvrChild& Doc() { return *doc_; }
+  clsMvrFrontEnds& FrontEnds() { return *frontEnds_; }
 
   CMovraChildImg* CurrentSlot() const override { return doc_->CurrentSlot(); }
   std::string FileName() const override { return doc_->FileName; }
   int CurrentType() const override;
   int OpenFile(const std::string& path, int format) override;
   int SaveFile(const std::string& path, int format) override;
+  int CopyDib() override;
+  int PasteDib() override;
 
   void ActionExecute(QAction* action, int funcId) override;
   void ActionUpdate(QAction* action, int funcId) override;
@@ -46,9 +50,8 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   void ReleaseResultForm(intptr_t w, intptr_t l) override { doc_->ReleaseResultForm(w, l); }
 
  private:
-  clsEnv& env_;
-  HWINDOW host_;
   std::unique_ptr<clsEnvDocServices> services_;
   std::unique_ptr<IMvrDocUi> ui_;
   std::unique_ptr<clsMvrChild> doc_;
+  std::unique_ptr<clsMvrFrontEnds> frontEnds_;
 };
