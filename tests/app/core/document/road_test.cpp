@@ -182,6 +182,26 @@ TEST_F(Road, LargestHalfSizeFollowsTheImage) {
   EXPECT_EQ(ui.offeredHalfSizes, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1}));
 }
 
+TEST_F(Road, AffineSizeFollowsTheLastExecution) {
+  Load(8);
+  int calls = 0;
+  int previewWidth = 0;
+  ui.getParams = [&](tag_OPTCOMMON*, void* record) {
+    auto* r = static_cast<tag_AFFINEPRM*>(record);
+    r->XX = 2.0;
+    r->AutoSize = ++calls == 1;  // the preview sizes automatically, the final run does not
+  };
+  ui.script = [&] {
+    SendMessage(main, UM_PREVIEW, 0, 0);
+    previewWidth = doc->Current()->GetMain()->GetDesc().width;
+    return 1;
+  };
+  ASSERT_EQ(doc->ActionExecute(30), 0);
+  EXPECT_EQ(previewWidth, 32);
+  EXPECT_EQ(doc->Current()->GetMain()->GetDesc().width, 16);
+  EXPECT_EQ(prm.Affine[0].AutoSize, 0);
+}
+
 TEST_F(Road, SkipNextDlgRunsWithoutADialog) {
   Load(8);
   ui.script = [] { return 1; };
