@@ -21,11 +21,6 @@
 
 using namespace mvmain;
 
-namespace {
-constexpr const char* kImageFilter =
-    "BMPファイル(*.bmp)|*.bmp|TIFFファイル(*.tif, *tiff)|*.tif;*.tiff|RAWファイル(*.raw)|*.raw|"
-    "対応画像ファイル|*.bmp;*.tif;*.tiff;*.raw|全てのファイル|*.*";
-}
 
 clsMainProc::clsMainProc(TFormMain* form) : form_(form) {
   // The save operation settles the final name first and asks about that one.

@@ -9,11 +9,6 @@
 
 using namespace mvmain;
 
-namespace {
-constexpr const char* kOpenFilter =
-    "BMPファイル(*.bmp)|*.bmp|TIFFファイル(*.tif, *tiff)|*.tif;*.tiff|RAWファイル(*.raw)|*.raw|"
-    "対応画像ファイル|*.bmp;*.tif;*.tiff;*.raw|全てのファイル|*.*";
-}
 
 int clsMainProc::LoadFile(int, tag_FILEINFO& info) {
   int format = FormatFromPath(info.Path);
@@ -55,7 +50,7 @@ int clsMainProc::SaveFile(int, tag_FILEINFO& info) {
 }
 
 void clsMainProc::OpenCommand() {
-  SetFilter(0, kOpenFilter);
+  SetFilter(0, kImageFilter);
   OpenCurrentDialog(0);
 }
 

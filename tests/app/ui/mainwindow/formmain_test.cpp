@@ -23,6 +23,7 @@
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
+#include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
@@ -116,6 +117,23 @@ TEST_F(FormMainTest, OpensTheCommandLineFileAfterShowing) {
   EXPECT_EQ(form->StatusPanel(2)->text().toStdString(), " 40×30  (Gray 8bit) ");
   EXPECT_EQ(g_ChildProc->Zoom(), 1024);
   EXPECT_TRUE(g_ChildProc->ImageShown());
+}
+
+TEST_F(FormMainTest, MessagesReachTheViewAndTheDocument) {
+  auto form = Make();
+  EXPECT_EQ(SendMessage(form->Handle(), UM_DUMPQUERY, 0, 0), -1);  // no image
+  const std::string bmp = dir_.file("m.bmp");
+  WriteImage(bmp, 8);
+  ASSERT_EQ(doc_->OpenFile(bmp, 1), 0);
+  EXPECT_EQ(SendMessage(form->Handle(), UM_DUMPQUERY, 3, 4), 0);
+  EXPECT_NE(SendMessage(form->Handle(), UM_DUMPQUERY, 40, 4), 0);  // outside
+  SendMessage(form->Handle(), UM_DUMPMOVE, 5, 6);
+  EXPECT_EQ(g_ChildProc->Pointer(), (mvview::Point{5, 6}));
+  SendMessage(form->Handle(), UM_DUMPMOVE, -1, 0);  // no pointer: kept
+  EXPECT_EQ(g_ChildProc->Pointer(), (mvview::Point{5, 6}));
+  g_ChildProc->SetZoom(2048);
+  SendMessage(form->Handle(), UM_STATUSTEXT, 0, 0);
+  EXPECT_EQ(form->RateLabel()->text(), QStringLiteral("ｘ２"));
 }
 
 TEST_F(FormMainTest, CaptionsShortcutsAndTheHiddenSave) {

@@ -9,6 +9,11 @@
 
 namespace mvmain {
 
+// The image channel's open filter.
+inline constexpr const char* kImageFilter =
+    "BMPファイル(*.bmp)|*.bmp|TIFFファイル(*.tif, *tiff)|*.tif;*.tiff|RAWファイル(*.raw)|*.raw|"
+    "対応画像ファイル|*.bmp;*.tif;*.tiff;*.raw|全てのファイル|*.*";
+
 // Image file formats of the document.
 enum FileFormat { kFormatRaw = 0, kFormatBmp = 1, kFormatTiff = 2, kFormatNone = -1 };
 
