@@ -5,11 +5,16 @@
 #include "edge_rows.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
 #include "edge_kernel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mvedge {
 namespace {
@@ -77,11 +82,13 @@ inline int32_t ResponseOne(const Rows& rows, ptrdiff_t x) {
 template <class T, const double* Table, int Count>
 void Responses(const Rows& rows, int n, int32_t* r0, int32_t* r1) {
   int x = 0;
+  // 8-bit responses stay within int16 (at most 8 * 255 in magnitude).
+  using A = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
   for (; x + kLanes <= n; x += kLanes) {
-    const Vec<int32_t> a = ResponseVec<T, int32_t, Table, 0>(rows, x);
+    const Vec<int32_t> a = __builtin_convertvector((ResponseVec<T, A, Table, 0>(rows, x)), Vec<int32_t>);
     std::memcpy(r0 + x, &a, sizeof a);
     if constexpr (Count == 2) {
-      const Vec<int32_t> b = ResponseVec<T, int32_t, Table, 1>(rows, x);
+      const Vec<int32_t> b = __builtin_convertvector((ResponseVec<T, A, Table, 1>(rows, x)), Vec<int32_t>);
       std::memcpy(r1 + x, &b, sizeof b);
     }
   }
@@ -91,6 +98,22 @@ void Responses(const Rows& rows, int n, int32_t* r0, int32_t* r1) {
   }
 }
 
+// Combine<true> over a chunk: the same IEEE products, sum and square root,
+// two pixels per instruction.
+void RootOfSquaresRow(const int32_t* r0, const int32_t* r1, int n, double* v) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 2 <= n; k += 2) {
+    __m128i a, b;
+    a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + k));
+    b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + k));
+    const __m128d x = _mm_cvtepi32_pd(a), y = _mm_cvtepi32_pd(b);
+    _mm_storeu_pd(v + k, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y))));
+  }
+#endif
+  for (; k < n; ++k) v[k] = Combine<true>(r0[k], r1[k]);
+}
+
 // The general chunk: responses, Combine, post-processing, then either the
 // store or the range of the values (normalisation pre-pass).
 template <class T, const double* Table, int Count, bool Rss>
@@ -98,8 +121,10 @@ void ValueChunk(const RasterContext& ctx, const Rows& rows, int n, uint8_t* out,
   int32_t r0[kChunk], r1[kChunk];
   double v[kChunk];
   Responses<T, Table, Count>(rows, n, r0, r1);
-  if constexpr (Count == 2) {
-    for (int k = 0; k < n; ++k) v[k] = Combine<Rss>(r0[k], r1[k]);
+  if constexpr (Count == 2 && Rss) {
+    RootOfSquaresRow(r0, r1, n, v);
+  } else if constexpr (Count == 2) {
+    for (int k = 0; k < n; ++k) v[k] = Combine<false>(r0[k], r1[k]);
   } else {
     for (int k = 0; k < n; ++k) v[k] = r0[k];
   }
@@ -182,6 +207,57 @@ void ByteChunk(const ByteTable& table, const Rows& rows, int n, uint8_t* out) {
   for (; x < n; ++x) out[x] = table.bytes[ByteValueOne<Table, Count>(rows, x) + kTableBias];
 }
 
+// 8-bit roots of the sum of squares. The sum s is an exact integer below
+// 2^24, and when the post-processing only clips to integer bounds (absolute
+// values change nothing: v >= 0) the stored byte depends on floor(sqrt(s))
+// alone, since truncation commutes with clipping to integers and a double
+// square root of a non-square never rounds up to the next integer. The floor
+// comes from a float root, corrected by one where it rounded up.
+bool RootsByFloor(const RasterContext& ctx) {
+  const tag_POSTPROC& p = ctx.post;
+  if (p.DoLinear != 0 || p.DoNormal != 0) return false;
+  return p.DoClip == 0 || (std::floor(p.ClipMax) == p.ClipMax && std::floor(p.ClipMin) == p.ClipMin);
+}
+
+inline Vec<int32_t> FloorRoot(Vec<int32_t> sum) {
+  Vec<int32_t> root;
+#if defined(__SSE2__)
+  for (int q = 0; q < kLanes; q += 4) {
+    __m128i part;
+    std::memcpy(&part, reinterpret_cast<const int32_t*>(&sum) + q, sizeof part);
+    part = _mm_cvttps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(part)));
+    std::memcpy(reinterpret_cast<int32_t*>(&root) + q, &part, sizeof part);
+  }
+#else
+  for (int k = 0; k < kLanes; ++k) root[k] = static_cast<int32_t>(std::sqrt(static_cast<float>(sum[k])));
+#endif
+  return root + (root * root > sum);  // a true comparison is -1
+}
+
+template <const double* Table>
+void RootByteChunk(const ByteTable& table, const Rows& rows, int n, uint8_t* out) {
+  int x = 0;
+  for (; x + kLanes <= n; x += kLanes) {
+    const Vec<int32_t> a = __builtin_convertvector((ResponseVec<uint8_t, int16_t, Table, 0>(rows, x)), Vec<int32_t>);
+    const Vec<int32_t> b = __builtin_convertvector((ResponseVec<uint8_t, int16_t, Table, 1>(rows, x)), Vec<int32_t>);
+    const Vec<int32_t> root = FloorRoot(a * a + b * b);
+    SampleVec<uint8_t> bytes;
+    if (table.shape == TableShape::kLowBits) {
+      bytes = __builtin_convertvector(root, SampleVec<uint8_t>);
+    } else if (table.shape == TableShape::kSaturate) {
+      const Vec<int32_t> top = Vec<int32_t>{} + 255;
+      bytes = __builtin_convertvector(root > top ? top : root, SampleVec<uint8_t>);
+    } else {
+      for (int k = 0; k < kLanes; ++k) bytes[k] = table.bytes[root[k] + kTableBias];
+    }
+    std::memcpy(out + x, &bytes, sizeof bytes);
+  }
+  for (; x < n; ++x) {
+    const double a = ResponseOne<uint8_t, Table, 0>(rows, x), b = ResponseOne<uint8_t, Table, 1>(rows, x);
+    out[x] = table.bytes[static_cast<int>(Combine<true>(a, b)) + kTableBias];
+  }
+}
+
 // Integer range of the 8-bit table operators.
 template <const double* Table, int Count>
 constexpr int LowestValue() {
@@ -236,6 +312,17 @@ void StorePass(const RasterContext& ctx, const Scan& s) {
     BuildByteTable(ctx, lowest, highest, table);
     EachChunk<T>(s, [&](const Rows& rows, int n, uint8_t* out) { ByteChunk<Table, Count>(table, rows, n, out); });
   } else {
+    if constexpr (std::is_same_v<T, uint8_t> && Rss) {
+      if (RootsByFloor(ctx)) {
+        // The largest root: of twice the square of the largest response.
+        constexpr int highest = HighestValue<Table, 1>();
+        static_assert(highest * highest * 2 < (1 << 24));
+        ByteTable table;
+        BuildByteTable(ctx, 0, static_cast<int>(std::sqrt(2.0 * highest * highest)), table);
+        EachChunk<T>(s, [&](const Rows& rows, int n, uint8_t* out) { RootByteChunk<Table>(table, rows, n, out); });
+        return;
+      }
+    }
     EachChunk<T>(s, [&](const Rows& rows, int n, uint8_t* out) {
       ValueChunk<T, Table, Count, Rss>(ctx, rows, n, out, nullptr);
     });
@@ -298,8 +385,11 @@ int32_t RunDepth(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void*
 
 }  // namespace
 
-int32_t RunEdgeRows(RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void* src, FilterKernel* kernel,
-                    uint32_t type, bool rss) {
+// Everything below is inlined into this function, built for AVX2 and for the
+// baseline; both round every double operation alike (no contraction).
+__attribute__((flatten, target_clones("avx2", "default"))) int32_t RunEdgeRows(
+    RasterContext* ctx, const tag_IMAGEDESC* desc, void* dst, void* src, FilterKernel* kernel, uint32_t type,
+    bool rss) {
   return desc->bitsPerSample == 8 ? RunDepth<uint8_t>(ctx, desc, dst, src, kernel, type, rss)
                                   : RunDepth<uint16_t>(ctx, desc, dst, src, kernel, type, rss);
 }
