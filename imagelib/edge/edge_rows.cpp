@@ -219,43 +219,50 @@ bool RootsByFloor(const RasterContext& ctx) {
   return p.DoClip == 0 || (std::floor(p.ClipMax) == p.ClipMax && std::floor(p.ClipMin) == p.ClipMin);
 }
 
-inline Vec<int32_t> FloorRoot(Vec<int32_t> sum) {
-  Vec<int32_t> root;
-#if defined(__SSE2__)
-  for (int q = 0; q < kLanes; q += 4) {
-    __m128i part;
-    std::memcpy(&part, reinterpret_cast<const int32_t*>(&sum) + q, sizeof part);
-    part = _mm_cvttps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(part)));
-    std::memcpy(reinterpret_cast<int32_t*>(&root) + q, &part, sizeof part);
-  }
-#else
-  for (int k = 0; k < kLanes; ++k) root[k] = static_cast<int32_t>(std::sqrt(static_cast<float>(sum[k])));
-#endif
-  return root + (root * root > sum);  // a true comparison is -1
+template <const double* Table>
+inline int RootOne(const Rows& rows, ptrdiff_t x) {
+  const double a = ResponseOne<uint8_t, Table, 0>(rows, x), b = ResponseOne<uint8_t, Table, 1>(rows, x);
+  return static_cast<int>(Combine<true>(a, b));
 }
 
 template <const double* Table>
 void RootByteChunk(const ByteTable& table, const Rows& rows, int n, uint8_t* out) {
   int x = 0;
+#if defined(__SSE2__)
   for (; x + kLanes <= n; x += kLanes) {
     const Vec<int32_t> a = __builtin_convertvector((ResponseVec<uint8_t, int16_t, Table, 0>(rows, x)), Vec<int32_t>);
     const Vec<int32_t> b = __builtin_convertvector((ResponseVec<uint8_t, int16_t, Table, 1>(rows, x)), Vec<int32_t>);
-    const Vec<int32_t> root = FloorRoot(a * a + b * b);
-    SampleVec<uint8_t> bytes;
+    const Vec<int32_t> sum = a * a + b * b;
+    __m128i roots[4];
+    for (int q = 0; q < 4; ++q) {
+      __m128i part;
+      std::memcpy(&part, reinterpret_cast<const int32_t*>(&sum) + 4 * q, sizeof part);
+      // Every operand is an integer below 2^24, exact in float.
+      const __m128 s = _mm_cvtepi32_ps(part);
+      const __m128i root = _mm_cvttps_epi32(_mm_sqrt_ps(s));
+      const __m128 r = _mm_cvtepi32_ps(root);
+      roots[q] = _mm_add_epi32(root, _mm_castps_si128(_mm_cmpgt_ps(_mm_mul_ps(r, r), s)));  // true is -1
+    }
+    // Roots are at most 1443: 16 bits hold them.
+    const __m128i low = _mm_packs_epi32(roots[0], roots[1]), high = _mm_packs_epi32(roots[2], roots[3]);
+    __m128i bytes;
     if (table.shape == TableShape::kLowBits) {
-      bytes = __builtin_convertvector(root, SampleVec<uint8_t>);
+      const __m128i mask = _mm_set1_epi16(0xFF);
+      bytes = _mm_packus_epi16(_mm_and_si128(low, mask), _mm_and_si128(high, mask));
     } else if (table.shape == TableShape::kSaturate) {
-      const Vec<int32_t> top = Vec<int32_t>{} + 255;
-      bytes = __builtin_convertvector(root > top ? top : root, SampleVec<uint8_t>);
+      bytes = _mm_packus_epi16(low, high);
     } else {
-      for (int k = 0; k < kLanes; ++k) bytes[k] = table.bytes[root[k] + kTableBias];
+      int16_t k[kLanes];
+      std::memcpy(k, &low, sizeof low);
+      std::memcpy(k + 8, &high, sizeof high);
+      uint8_t b8[kLanes];
+      for (int i = 0; i < kLanes; ++i) b8[i] = table.bytes[k[i] + kTableBias];
+      std::memcpy(&bytes, b8, sizeof bytes);
     }
     std::memcpy(out + x, &bytes, sizeof bytes);
   }
-  for (; x < n; ++x) {
-    const double a = ResponseOne<uint8_t, Table, 0>(rows, x), b = ResponseOne<uint8_t, Table, 1>(rows, x);
-    out[x] = table.bytes[static_cast<int>(Combine<true>(a, b)) + kTableBias];
-  }
+#endif
+  for (; x < n; ++x) out[x] = table.bytes[RootOne<Table>(rows, x) + kTableBias];
 }
 
 // Integer range of the 8-bit table operators.

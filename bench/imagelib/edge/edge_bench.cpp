@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "edge_test_image.h"
 #include "mvedge.h"
 
 namespace {
@@ -44,25 +45,8 @@ void Pixels(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 
-double kTables[4][18] = {{0, 0, 0, -1, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0},
-                         {-1, 0, 1, -1, 0, 1, -1, 0, 1, -1, -1, -1, 0, 0, 0, 1, 1, 1},
-                         {-1, 0, 1, -2, 0, 2, -1, 0, 1, -1, -2, -1, 0, 0, 0, 1, 2, 1},
-                         {-1, -1, -1, -1, 8, -1, -1, -1, -1}};
-
 int32_t Generic(Image& dst, Image& src, uint32_t type, int32_t combine) {
-  RasterContext ctx{};
-  EdgeWork work{type == 3 ? 1 : 2, 9};
-  ctx.op = &work;
-  FilterKernel kernel{};
-  kernel.coef = kTables[type];
-  kernel.kw = kernel.kh = 3;
-  RasterProcs procs{};
-  procs.proc = type == 3 ? RASTER_Filter8Proc : combine != 0 ? EDGE_RssPlus8Proc : EDGE_AbsPlus8Proc;
-  procs.prepLine = RASTER_PrepLineFilter;
-  procs.postLine = RASTER_PostLineFilter;
-  procs.prepFilter = RASTER_PrepFilter;
-  procs.postFilter = RASTER_PostFilter;
-  return RASTER_Filter(&ctx, &src.desc, dst.data(), src.data(), &kernel, &procs);
+  return edgetest::GenericEdge(&src.desc, dst.data(), src.data(), type, combine, tag_POSTPROC{});
 }
 
 void Memcpy8(benchmark::State& state) {
