@@ -32,14 +32,17 @@ clsMainProc::clsMainProc(TFormMain* form) : form_(form) {
       clipboardHasImage_ = data && data->hasImage();
     };
     refresh();
-    QObject::connect(clip, &QClipboard::dataChanged, form_, refresh);
+    clipboard_ = QObject::connect(clip, &QClipboard::dataChanged, form_, refresh);
   }
   // One pass of the update handlers whenever the event loop goes idle.
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, form_, [this] { UpdateActions(); });
+    idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, form_, [this] { UpdateActions(); });
 }
 
-clsMainProc::~clsMainProc() = default;
+clsMainProc::~clsMainProc() {
+  QObject::disconnect(idle_);
+  QObject::disconnect(clipboard_);
+}
 
 void clsMainProc::Start() {
   const std::string text = IniGetString(g_Env->IniPath.c_str(), "System", "Window", "").substr(0, 63);

@@ -5,6 +5,7 @@
 // file, edit, view, setting and help commands.
 #pragma once
 #include <QHash>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -76,5 +77,6 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
   QHash<QAction*, Handler> update_;
   QList<QAction*> bound_;  // actions whose handlers BindActions set
   bool updating_ = false;
+  QMetaObject::Connection idle_, clipboard_;
   bool userFuncsOpened_ = false;
 };
