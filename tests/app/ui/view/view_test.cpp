@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -233,6 +235,20 @@ TEST_F(ViewTest, NewImageResetsZoomPointerAndFit) {
   EXPECT_FALSE(view_->FitMode());
   EXPECT_EQ(view_->Pointer().x, mvview::kNoPointer);
   EXPECT_EQ(view_->HScroll(), 0);
+}
+
+TEST_F(ViewTest, KeysReachTheViewOnceHooked) {
+  Load(60, 40);
+  view_->SetPointer(3, 3);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(box_.get(), &right);
+  EXPECT_EQ(view_->Pointer(), (mvview::Point{3, 3}));  // not hooked yet
+  view_->HookWindows(nullptr);
+  QApplication::sendEvent(box_.get(), &right);
+  EXPECT_EQ(view_->Pointer(), (mvview::Point{4, 3}));
+  ASSERT_TRUE(view_->UnhookWindows());
+  QApplication::sendEvent(box_.get(), &right);
+  EXPECT_EQ(view_->Pointer(), (mvview::Point{4, 3}));
 }
 
 }  // namespace
