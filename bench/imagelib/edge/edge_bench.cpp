@@ -81,6 +81,7 @@ void Edge8(benchmark::State& state) {
 void Sobel8Generic(benchmark::State& state) {
   Image& src = Source();
   Image dst(false);
+  Generic(dst, src, 2, 0);
   for (auto _ : state) {
     Generic(dst, src, 2, 0);
     benchmark::DoNotOptimize(dst.data());
@@ -92,12 +93,16 @@ void Sobel8Generic(benchmark::State& state) {
 // own idiom; its cv::abs of a 16-bit matrix is far slower).
 void CvSobelAbsSum(benchmark::State& state) {
   cv::Mat in = Source().mat(), dx, dy, ax, ay, out;
-  for (auto _ : state) {
+  auto run = [&] {
     cv::Sobel(in, dx, CV_16S, 1, 0, 3);
     cv::Sobel(in, dy, CV_16S, 0, 1, 3);
     cv::convertScaleAbs(dx, ax);
     cv::convertScaleAbs(dy, ay);
     cv::add(ax, ay, out);
+  };
+  run();  // the first run pays for touching the new matrices
+  for (auto _ : state) {
+    run();
     benchmark::DoNotOptimize(out.data);
   }
   Pixels(state);
@@ -106,11 +111,15 @@ void CvSobelAbsSum(benchmark::State& state) {
 // Sobel x and y in float, magnitude, converted to 8 bits.
 void CvSobelMagnitude(benchmark::State& state) {
   cv::Mat in = Source().mat(), dx, dy, mag, out;
-  for (auto _ : state) {
+  auto run = [&] {
     cv::Sobel(in, dx, CV_32F, 1, 0, 3);
     cv::Sobel(in, dy, CV_32F, 0, 1, 3);
     cv::magnitude(dx, dy, mag);
     mag.convertTo(out, CV_8U);
+  };
+  run();
+  for (auto _ : state) {
+    run();
     benchmark::DoNotOptimize(out.data);
   }
   Pixels(state);
