@@ -25,6 +25,8 @@ class ExtremeSweep {
   static constexpr size_t kL = fastscan::kLanesOf<V>;
   // Windows up to this many rows take their column extremes directly.
   static constexpr int64_t kDirectRows = 4;
+  // Windows up to this wide take the row extreme directly.
+  static constexpr size_t kDirectColumns = 6;
 
   explicit ExtremeSweep(const Frame& f)
       : f_(f), span_(f.span()), stride_(span_ + static_cast<size_t>(f.kw) + 2 * kL), blocks_(f.kh > kDirectRows) {}
@@ -100,6 +102,15 @@ class ExtremeSweep {
   // The extreme of every kw consecutive column extremes.
   void Across(const T* columns, T* out) {
     const size_t kw = static_cast<size_t>(f_.kw);
+    if (kw <= kDirectColumns) {
+      fastscan::ForChunks<V, T>(f_.n(), [&](auto one, size_t i) {
+        using X = decltype(one);
+        X m = fastscan::Load<X>(columns + i);
+        for (size_t c = 1; c < kw; ++c) m = Op(m, fastscan::Load<X>(columns + i + c));
+        fastscan::Store(out + i, m);
+      });
+      return;
+    }
     size_t length = span_;
     size_t width = 1;  // columns that each entry of `from` covers
     const T* from = columns;

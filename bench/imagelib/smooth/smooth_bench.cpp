@@ -4,7 +4,9 @@
 // cv::dilate with a k x k rectangle (and cv::GaussianBlur for orientation).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -40,10 +42,21 @@ tag_POSTPROC Plain() {
   return p;
 }
 
+// The images of one depth, made once: no run pays for first touches.
+Image& Source(int bits) {
+  static Image eight(8), sixteen(16);
+  return bits == 16 ? sixteen : eight;
+}
+Image& Destination(int bits) {
+  static Image eight(8), sixteen(16);
+  return bits == 16 ? sixteen : eight;
+}
+
 template <class F>
 void Run(benchmark::State& state, int bits, F f) {
   cv::setNumThreads(1);
-  Image src(bits), dst(bits);
+  Image& src = Source(bits);
+  Image& dst = Destination(bits);
   for (auto _ : state) {
     f(src, dst, static_cast<int>(state.range(0)));
     benchmark::ClobberMemory();
@@ -52,7 +65,8 @@ void Run(benchmark::State& state, int bits, F f) {
 }
 
 void Memcpy8(benchmark::State& state) {
-  Image src, dst;
+  Image& src = Source(8);
+  Image& dst = Destination(8);
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
@@ -108,25 +122,49 @@ void CvGaussianBlur(benchmark::State& state) {
   });
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (int k : {3, 5, 15, 51}) b->Arg(k);
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each of ours beside its OpenCV counterpart, size by size, so that both
+// meet the same load; the minimum of the repetitions is the figure to compare.
+void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes) {
+  for (int k : sizes) b->Arg(k);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+void Register() {
+  Sizes(benchmark::RegisterBenchmark("Memcpy8", Memcpy8), {0});
+  for (int k : {3, 5, 15, 51}) {
+    auto add = [k](const char* name, void (*f)(benchmark::State&)) {
+      Sizes(benchmark::RegisterBenchmark(name, f), {k});
+    };
+    add("Average8", Smooth8<SMOOTH_AverageFilter>);
+    add("CvBlur", CvBlur);
+    add("Median8", Smooth8<SMOOTH_MedianFilter>);
+    add("CvMedianBlur", CvMedianBlur);
+    add("Minimum8", Smooth8<SMOOTH_MinimumFilter>);
+    add("CvErode", CvErode);
+    add("Maximum8", Smooth8<SMOOTH_MaximumFilter>);
+    add("CvDilate", CvDilate);
+    if (k < 51) {
+      add("Gaussian8", Gaussian8);
+      add("CvGaussianBlur", CvGaussianBlur);
+    }
+  }
+  for (int k : {3, 5, 15}) {
+    auto add = [k](const char* name, void (*f)(benchmark::State&)) {
+      Sizes(benchmark::RegisterBenchmark(name, f), {k});
+    };
+    add("Average16", Smooth16<SMOOTH_AverageFilter>);
+    add("Median16", Smooth16<SMOOTH_MedianFilter>);
+    add("Minimum16", Smooth16<SMOOTH_MinimumFilter>);
+  }
 }
 
 }  // namespace
 
-BENCHMARK(Memcpy8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Smooth8<SMOOTH_AverageFilter>)->Name("Average8")->Apply(Sizes);
-BENCHMARK(CvBlur)->Apply(Sizes);
-BENCHMARK(Smooth8<SMOOTH_MedianFilter>)->Name("Median8")->Apply(Sizes);
-BENCHMARK(CvMedianBlur)->Apply(Sizes);
-BENCHMARK(Smooth8<SMOOTH_MinimumFilter>)->Name("Minimum8")->Apply(Sizes);
-BENCHMARK(CvErode)->Apply(Sizes);
-BENCHMARK(Smooth8<SMOOTH_MaximumFilter>)->Name("Maximum8")->Apply(Sizes);
-BENCHMARK(CvDilate)->Apply(Sizes);
-BENCHMARK(Gaussian8)->Arg(3)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CvGaussianBlur)->Arg(3)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Smooth16<SMOOTH_AverageFilter>)->Name("Average16")->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Smooth16<SMOOTH_MedianFilter>)->Name("Median16")->Arg(3)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Smooth16<SMOOTH_MinimumFilter>)->Name("Minimum16")->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

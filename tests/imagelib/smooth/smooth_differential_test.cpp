@@ -6,38 +6,22 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 #include "gray_samples.h"
 #include "image_builder.h"
 #include "mvsmooth.h"
+#include "smooth_calls.h"
 
 namespace {
 
 using mvtest::ScopedEnv;
 using mvtest::TestImage;
-using Filter = std::function<int32_t(const tag_IMAGEDESC*, void*, void*, int32_t, const tag_POSTPROC*)>;
-
-struct NamedFilter {
-  const char* name;
-  Filter run;
-};
-
-const NamedFilter kFilters[] = {
-    {"average", SMOOTH_AverageFilter},
-    {"median", SMOOTH_MedianFilter},
-    {"minimum", SMOOTH_MinimumFilter},
-    {"maximum", SMOOTH_MaximumFilter},
-    {"gaussian", [](const tag_IMAGEDESC* d, void* o, void* i, int32_t s,
-                    const tag_POSTPROC* p) { return SMOOTH_GaussianFilter(d, o, i, 1.3, s, p); }},
-};
-
-tag_POSTPROC Plain() {
-  tag_POSTPROC p{};
-  p.Gain = 1.0;
-  p.ClipMax = 255.0;
-  return p;
-}
+using smoothtest::kFilters;
+using smoothtest::NamedFilter;
+using smoothtest::Plain;
 
 struct NamedPost {
   const char* name;
@@ -98,21 +82,42 @@ void ExpectSamePaths(const NamedFilter& filter, TestImage& src, int32_t size, co
   }
 }
 
-TEST(SmoothDifferential, EveryFilterSizeAndRecord) {
-  std::mt19937 rng(7);
-  const auto records = Records();
-  for (int bits : {8, 16}) {
-    for (const auto& filter : kFilters) {
-      for (int size : {1, 2, 3, 4, 5, 6, 7, 9, 16}) {
-        for (const auto& post : records) {
-          const int width = 20 + static_cast<int>(rng() % 120), height = 12 + static_cast<int>(rng() % 12);
-          TestImage src(width, height, bits, 1, 1 + static_cast<int>(rng() % 8));
-          // Small value ranges give the medians many ties.
-          mvtest::RandomSamples(src, rng, rng() % 2 ? (bits == 8 ? 255u : 65535u) : 9u);
-          ExpectSamePaths(filter, src, size, post, rng);
-        }
-      }
+// One filter at one depth per test, so that they run side by side.
+class EveryPath : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EveryPath, EverySizeAndRecord) {
+  const auto& filter = kFilters[std::get<0>(GetParam())];
+  const int bits = std::get<1>(GetParam());
+  std::mt19937 rng(7 + bits);
+  for (int size : {1, 2, 3, 4, 5, 6, 7, 9, 16}) {
+    for (const auto& post : Records()) {
+      const int width = 20 + static_cast<int>(rng() % 120), height = 12 + static_cast<int>(rng() % 12);
+      TestImage src(width, height, bits, 1, 1 + static_cast<int>(rng() % 8));
+      // Small value ranges give the medians many ties.
+      mvtest::RandomSamples(src, rng, rng() % 2 ? (bits == 8 ? 255u : 65535u) : 9u);
+      ExpectSamePaths(filter, src, size, post, rng);
     }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmoothDifferential, EveryPath,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kFilters))),
+                                          testing::Values(8, 16)),
+                         [](const auto& info) {
+                           return std::string(kFilters[std::get<0>(info.param)].name) +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// Windows past the 16-bit row sums of the box average and the largest
+// 3 x 3 / 5 x 5 networks' neighbours: wide and tall windows on 8 bits.
+TEST(SmoothDifferential, LargeWindows) {
+  std::mt19937 rng(11);
+  const auto records = Records();
+  for (const auto& filter : kFilters) {
+    if (std::string(filter.name) == "gaussian") continue;  // the engine's convolution, tested there
+    TestImage src(300, 268, 8, 1, 4);
+    mvtest::RandomSamples(src, rng, 255);
+    ExpectSamePaths(filter, src, 259, records[0], rng);
   }
 }
 
