@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace mvcolor {
 
@@ -40,22 +41,40 @@ inline void MapBytes(uint8_t* dst, const uint8_t* src, size_t count, F f) {
   }
 }
 
-// The same with non-temporal stores of whole 32-byte aligned blocks (the
-// row's unaligned head and its tail are stored as usual). Each block is read
-// completely before it is stored, so the source may be the destination. Call
+// The same with non-temporal stores of whole 64-byte lines. The row's head
+// and tail are stored as usual (a line written partly both ways is very
+// slow), taken from a whole line computed aside so that they need no byte
+// loop. Every value depends on its own source byte only and is computed
+// before it is stored, so the source may be the destination. Call
 // EndStreaming once the image is written.
 template <class F>
 __attribute__((target("avx2"))) inline void MapBytesStreaming(uint8_t* dst, const uint8_t* src, size_t count, F f) {
-  size_t i = std::min(count, (32 - reinterpret_cast<uintptr_t>(dst) % 32) % 32);
-  for (size_t j = 0; j < i; ++j) dst[j] = f(src[j]);
-  for (; i + kByteBlock <= count; i += kByteBlock) {
-    __m256i block[kByteBlock / 32];
-    auto* bytes = reinterpret_cast<uint8_t*>(block);
-    for (size_t j = 0; j < kByteBlock; ++j) bytes[j] = f(src[i + j]);
-    for (size_t k = 0; k < kByteBlock / 32; ++k)
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32 * k), block[k]);
+  static_assert(kByteBlock == 64);
+  if (count < 2 * kByteBlock) {
+    MapBytes(dst, src, count, f);
+    return;
   }
-  for (; i < count; ++i) dst[i] = f(src[i]);
+  __m256i line[2];
+  auto* bytes = reinterpret_cast<uint8_t*>(line);
+  auto compute = [&](const uint8_t* from) {
+    for (size_t j = 0; j < kByteBlock; ++j) bytes[j] = f(from[j]);
+  };
+  const size_t head = (kByteBlock - reinterpret_cast<uintptr_t>(dst) % kByteBlock) % kByteBlock;
+  if (head != 0) {
+    compute(src);
+    std::memcpy(dst, bytes, head);
+  }
+  size_t i = head;
+  for (; i + kByteBlock <= count; i += kByteBlock) {
+    compute(src + i);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), line[0]);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32), line[1]);
+  }
+  if (i < count) {
+    const size_t last = count - kByteBlock;  // the line ending with the row
+    compute(src + last);
+    std::memcpy(dst + i, bytes + (i - last), count - i);
+  }
 }
 
 }  // namespace mvcolor

@@ -3,6 +3,8 @@
 // multiply-adds, then the quotient N / 10^6 from one float product.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "grayscale_kernel.h"
 
 namespace mvcolor {
@@ -34,35 +36,47 @@ __attribute__((target("avx2"))) inline __m256i Gray8x8(const uint8_t* p) {
   return _mm256_cvttps_epi32(_mm256_mul_ps(n, _mm256_set1_ps(0x1.0c6f7cp-14f)));
 }
 
-template <bool kStream>
-__attribute__((target("avx2"))) int32_t Gray8RowsAvx2Impl(uint8_t* dst, const uint8_t* src, int32_t width) {
+// 32 pixels, in order. Reads 104 bytes for 96.
+__attribute__((target("avx2"))) inline __m256i Gray8x32(const uint8_t* p) {
+  const __m256i a = _mm256_packus_epi32(Gray8x8(p), Gray8x8(p + 24));       // a0-3 b0-3 | a4-7 b4-7
+  const __m256i b = _mm256_packus_epi32(Gray8x8(p + 48), Gray8x8(p + 72));  // c0-3 d0-3 | c4-7 d4-7
+  return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// Each block of 32 pixels reads 8 bytes past its own, so a block starts only
+// while 36 pixels of the row remain.
+__attribute__((target("avx2"))) int32_t Gray8RowsStored(uint8_t* dst, const uint8_t* src, int32_t width) {
   int32_t x = 0;
-  if constexpr (kStream) {
-    // Streamed stores need 32-byte aligned destinations.
-    for (; x < width && reinterpret_cast<uintptr_t>(dst + x) % 32 != 0; ++x)
-      dst[x] = Gray8(RgbOf<uint8_t, 3>(src + size_t{3} * x));
-  }
-  // Each load reads 32 bytes for 24, so stop while 8 more bytes of the row follow.
   for (; x + 36 <= width; x += 32) {
-    const uint8_t* p = src + size_t{3} * x;
-    const __m256i a = _mm256_packus_epi32(Gray8x8(p), Gray8x8(p + 24));       // a0-3 b0-3 | a4-7 b4-7
-    const __m256i b = _mm256_packus_epi32(Gray8x8(p + 48), Gray8x8(p + 72));  // c0-3 d0-3 | c4-7 d4-7
-    const __m256i bytes =
-        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    if constexpr (kStream) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
-    } else {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), Gray8x32(src + size_t{3} * x));
   }
   return x;
+}
+
+// Streamed: whole 64-byte lines only; the row's head (taken from 64 pixels
+// computed aside) and tail are stored as usual, since a line written partly
+// both ways is very slow.
+__attribute__((target("avx2"))) int32_t Gray8RowsStreamed(uint8_t* dst, const uint8_t* src, int32_t width) {
+  if (width < 3 * 64) return Gray8RowsStored(dst, src, width);
+  const auto head = static_cast<int32_t>((64 - reinterpret_cast<uintptr_t>(dst) % 64) % 64);
+  if (head != 0) {
+    __m256i line[2] = {Gray8x32(src), Gray8x32(src + 96)};
+    std::memcpy(dst, line, static_cast<size_t>(head));
+  }
+  int32_t x = head;
+  for (; x + 68 <= width; x += 64) {
+    const uint8_t* p = src + size_t{3} * x;
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + x), Gray8x32(p));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + x + 32), Gray8x32(p + 96));
+  }
+  return x + Gray8RowsStored(dst + x, src + size_t{3} * x, width - x);
 }
 
 }  // namespace
 
 int32_t Gray8RowsAvx2(uint8_t* dst, const uint8_t* src, int32_t width, bool stream) {
   if (!HasAvx2()) return 0;
-  return stream ? Gray8RowsAvx2Impl<true>(dst, src, width) : Gray8RowsAvx2Impl<false>(dst, src, width);
+  return stream ? Gray8RowsStreamed(dst, src, width) : Gray8RowsStored(dst, src, width);
 }
 
 }  // namespace mvcolor
