@@ -36,3 +36,15 @@ function(mv_bench name)
   target_include_directories(${name} PRIVATE ${OpenCV_INCLUDE_DIRS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# mv_add_components(): adds every sub-folder of the current folder that has a
+# CMakeLists.txt, in name order (the program's areas are made of such parts).
+function(mv_add_components)
+  file(GLOB components LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT components)
+  foreach(component IN LISTS components)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${component}/CMakeLists.txt)
+      add_subdirectory(${component})
+    endif()
+  endforeach()
+endfunction()
