@@ -1,6 +1,6 @@
 // Helpers of the colour tests. The generic path of the colour operations is
 // an exported per-pixel procedure under the engine's row driver with its
-// default callbacks (RunRowDriver), the way the entry points are specified;
+// default callbacks (RunRowDriver), the way the entry points are defined;
 // the row loops must match it byte for byte.
 #pragma once
 #include <random>
