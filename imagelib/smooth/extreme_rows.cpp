@@ -6,7 +6,6 @@
 // window's from two overlapping powers of two. Extremes of integers are
 // exact, so the result is the driver's whatever the grouping.
 #include <algorithm>
-#include <cstring>
 
 #include "fastscan/finish.h"
 #include "fastscan/simd.h"
@@ -33,12 +32,14 @@ class ExtremeSweep {
 
   bool Acquire(fastscan::WorkBlock& work) {
     const size_t rows = 3 + (blocks_ ? static_cast<size_t>(f_.kh) : 0);
-    if (!work.Acquire({rows * stride_ * sizeof(T)})) return false;
+    const size_t pointers = (blocks_ ? static_cast<size_t>(f_.kh) : 0) * sizeof(const T*);
+    if (!work.Acquire({rows * stride_ * sizeof(T), pointers})) return false;
     T* base = work.Take<T>(rows * stride_ * sizeof(T));
     column_ = base;
-    prefix_ = base + stride_;
+    prefixRow_ = base + stride_;
     ladder_ = base + 2 * stride_;
-    suffix_ = base + 3 * stride_;
+    suffixRows_ = base + 3 * stride_;
+    suffix_ = work.Take<const T*>(pointers);
     return true;
   }
 
@@ -57,7 +58,6 @@ class ExtremeSweep {
   }
 
   const T* Src(int64_t r) const { return f_.SrcRow<T>(r); }
-  T* Suffix(int64_t j) const { return suffix_ + static_cast<size_t>(j) * stride_; }
 
   // dst = Op(a, b) over the span.
   void Combine(T* dst, const T* a, const T* b) const {
@@ -83,19 +83,25 @@ class ExtremeSweep {
     const int64_t block = top / kh * kh;
     const int64_t t = top - block;
     if (t == 0) {
-      // A new block: the extremes from each of its rows to its end.
-      std::memcpy(Suffix(kh - 1), Src(block + kh - 1), span_ * sizeof(T));
-      for (int64_t j = kh - 2; j >= 0; --j) Combine(Suffix(j), Src(block + j), Suffix(j + 1));
-      return Suffix(0);
+      // A new block: the extremes from each of its rows to its end (the
+      // last is the row itself).
+      suffix_[kh - 1] = Src(block + kh - 1);
+      for (int64_t j = kh - 2; j >= 0; --j) {
+        T* row = suffixRows_ + static_cast<size_t>(j) * stride_;
+        Combine(row, Src(block + j), suffix_[j + 1]);
+        suffix_[j] = row;
+      }
+      return suffix_[0];
     }
     // The rows of the next block the window has reached so far.
     const T* entering = Src(top + kh - 1);
     if (t == 1) {
-      std::memcpy(prefix_, entering, span_ * sizeof(T));
+      prefix_ = entering;
     } else {
-      Combine(prefix_, prefix_, entering);
+      Combine(prefixRow_, prefix_, entering);
+      prefix_ = prefixRow_;
     }
-    Combine(column_, Suffix(t), prefix_);
+    Combine(column_, suffix_[t], prefix_);
     return column_;
   }
 
@@ -135,9 +141,11 @@ class ExtremeSweep {
   size_t stride_;  // elements from one work row to the next
   bool blocks_;
   T* column_ = nullptr;
-  T* prefix_ = nullptr;
+  T* prefixRow_ = nullptr;
   T* ladder_ = nullptr;
-  T* suffix_ = nullptr;  // kh rows: the current block's suffix extremes
+  T* suffixRows_ = nullptr;     // kh rows of work for the suffix extremes
+  const T** suffix_ = nullptr;  // the current block's suffix extremes, row by row
+  const T* prefix_ = nullptr;   // the next block's rows so far
 };
 
 template <class I, class T, bool kLargest>

@@ -1,13 +1,15 @@
 // 8-bit medians of any window up to 181 x 181 in constant time per pixel
 // (after Perreault and Hebert): every column keeps the counts of its kh
-// samples, which move down by one row per line; the window's counts move
-// right by adding the entering column's counts and subtracting the leaving
-// one's, 256 counts at a time in vectors. The median is found over 16 coarse
-// counts and then 16 fine ones. The image is taken in strips of columns and
-// bands of rows, so that the column counts stay in the cache.
+// samples, fine (256 values) and coarse (16 groups of 16), which move down by
+// one row per line; the window's counts move right by adding the entering
+// column's counts and subtracting the leaving one's. The median is found over
+// the 16 coarse counts and then the 16 fine ones of its group. The image is
+// taken in strips of columns and bands of rows, so that the column counts
+// stay in the cache.
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "fastscan/finish.h"
@@ -24,9 +26,7 @@ using fastscan::Frame;
 template <class I>
 class HistogramMedian8 {
  public:
-  using VH = fastscan::VecFor<I, uint16_t>;
-  static constexpr int kFine = 256 / fastscan::kLanesOf<VH>;  // vectors of fine counts
-  using VC = fastscan::Vec<uint16_t, 16>;                        // coarse counts
+  using VC = fastscan::Vec<uint16_t, 16>;  // 16 counts: the coarse ones, or the fine ones of a group
   static constexpr size_t kStrip = 256;                           // window columns per strip
   static constexpr int64_t kBand = 64;                            // window rows per band
 
@@ -84,32 +84,39 @@ class HistogramMedian8 {
     }
   }
 
-  // One row of a strip: the window's counts move right column by column.
+  // One row of a strip: the window's coarse counts move right column by
+  // column; the fine counts of a coarse group are brought up to the window
+  // only when the median falls in that group (Perreault's lazy update),
+  // which for most pixels is the group of the pixel before.
   void Sweep(size_t width, uint8_t* out) const {
-    alignas(64) uint16_t window[256];
-    VH fine[kFine] = {};
+    const int64_t kw = f_.kw;
     VC coarse{};
-    const size_t kw = static_cast<size_t>(f_.kw);
-    auto add = [&](size_t c) {
-      for (int v = 0; v < kFine; ++v) fine[v] += fastscan::Load<VH>(Fine(c) + v * fastscan::kLanesOf<VH>);
-      coarse += fastscan::Load<VC>(Coarse(c));
-    };
-    auto subtract = [&](size_t c) {
-      for (int v = 0; v < kFine; ++v) fine[v] -= fastscan::Load<VH>(Fine(c) + v * fastscan::kLanesOf<VH>);
-      coarse -= fastscan::Load<VC>(Coarse(c));
-    };
-    for (size_t c = 0; c + 1 < kw; ++c) add(c);
-    for (size_t x = 0; x < width; ++x) {
-      add(x + kw - 1);
-      alignas(32) uint16_t buckets[16];
-      fastscan::Store(buckets, coarse);
+    VC fine[16];
+    int64_t synced[16];  // the window position each group's fine counts hold
+    for (int b = 0; b < 16; ++b) synced[b] = kNever;
+    auto group = [&](int64_t c, int b) { return fastscan::Load<VC>(Fine(static_cast<size_t>(c)) + b * 16); };
+    for (int64_t c = 0; c + 1 < kw; ++c) coarse += fastscan::Load<VC>(Coarse(static_cast<size_t>(c)));
+    for (int64_t x = 0; x < static_cast<int64_t>(width); ++x) {
+      coarse += fastscan::Load<VC>(Coarse(static_cast<size_t>(x + kw - 1)));
+      alignas(32) uint16_t counts[16];
+      fastscan::Store(counts, coarse);
       uint32_t below = 0;
-      const int bucket = FirstReaching16(buckets, target_, &below);
-      for (int v = 0; v < kFine; ++v) fastscan::Store(window + v * fastscan::kLanesOf<VH>, fine[v]);
-      out[x] = static_cast<uint8_t>(bucket * 16 + FirstReaching16(window + bucket * 16, target_ - below, &below));
-      subtract(x);
+      const int b = FirstReaching16(counts, target_, &below);
+      if (x - synced[b] >= kw) {
+        VC sum{};
+        for (int64_t c = x; c < x + kw; ++c) sum += group(c, b);
+        fine[b] = sum;
+      } else {
+        for (int64_t s = synced[b] + 1; s <= x; ++s) fine[b] += group(s + kw - 1, b) - group(s - 1, b);
+      }
+      synced[b] = x;
+      fastscan::Store(counts, fine[b]);
+      out[x] = static_cast<uint8_t>(b * 16 + FirstReaching16(counts, target_ - below, &below));
+      coarse -= fastscan::Load<VC>(Coarse(static_cast<size_t>(x)));
     }
   }
+
+  static constexpr int64_t kNever = INT64_MIN / 2;
 
   const Frame& f_;
   size_t n_;

@@ -170,6 +170,20 @@ TEST(SmoothCases, ConstantResultNormalisesToTheTop) {
   }
 }
 
+TEST(SmoothCases, ClipAppliesTheMaximumFirst) {
+  // ClipMin above ClipMax: every value ends as ClipMin.
+  std::mt19937 rng(6);
+  for (int bits : {8, 16}) {
+    TestImage src(23, 14, bits);
+    mvtest::RandomSamples(src, rng, bits == 8 ? 255 : 65535);
+    tag_POSTPROC post = Plain();
+    post.DoClip = 1;
+    post.ClipMax = 100.0;
+    post.ClipMin = 200.0;
+    for (const auto& f : kFilters) ExpectInsideAndBorder(RunBoth(f.run, src, 3, post), 3, 200, f.name);
+  }
+}
+
 TEST(SmoothCases, NormalisationSpansTheDestinationRange) {
   // A ramp: the extremes of every filter's result map to 0 and the top.
   for (int bits : {8, 16}) {

@@ -121,4 +121,16 @@ TEST(SmoothDifferential, LargeWindows) {
   }
 }
 
+// Images wider than one strip and taller than one band of the 8-bit
+// histogram median, which takes the image in such pieces.
+TEST(SmoothDifferential, MedianStripsAndBands) {
+  std::mt19937 rng(13);
+  const auto records = Records();
+  for (int size : {6, 7, 16}) {
+    TestImage src(611, 150, 8, 1, 4);
+    mvtest::RandomSamples(src, rng, size == 7 ? 255 : 20);
+    ExpectSamePaths(kFilters[1], src, size, records[size == 16 ? 3 : 0], rng);
+  }
+}
+
 }  // namespace

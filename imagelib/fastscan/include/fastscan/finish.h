@@ -217,6 +217,17 @@ struct Finish {
 inline Finish ThroughLanes(double largest) { return {Finish::kLanes, largest}; }
 inline Finish ThroughTable() { return {Finish::kTable, 0.0}; }
 
+// Asks for the source row that window row y brings in and for y's pixels
+// ahead of time: rows start new pages, where the processor's own prefetch
+// stops.
+inline void PrefetchNextRows(const Frame& f, int64_t y) {
+  const uint8_t* src = f.src + (y - f.hh + f.kh - 1) * f.stride;
+  const uint8_t* dst = f.dst + y * f.stride + f.x0 * f.bytes;
+  const int64_t srcBytes = static_cast<int64_t>(f.span()) * f.bytes, dstBytes = static_cast<int64_t>(f.n()) * f.bytes;
+  for (int64_t b = 0; b < srcBytes; b += 64) __builtin_prefetch(src + b, 0, 3);
+  for (int64_t b = 0; b < dstBytes; b += 64) __builtin_prefetch(dst + b, 1, 3);
+}
+
 // Runs the window rows of a producer like the neighbourhood driver: with
 // DoNormal a first pass collects the range, then the main pass stores. The
 // producer's Start() begins a pass; Row(y, out) writes the n computed values
@@ -252,6 +263,7 @@ int32_t RunRows(RasterContext& ctx, const Frame& f, Producer& producer, Finish f
     }
     producer.Start();
     for (int64_t y = f.y0; y < f.y1; ++y) {
+      if (y + 1 < f.y1) PrefetchNextRows(f, y + 1);
       Out* out = f.DstRow<Out>(y);
       // Values that are stored as they are go straight to the destination.
       Raw* target = row;
