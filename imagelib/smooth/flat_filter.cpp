@@ -7,6 +7,7 @@
 #include "mvplatform/memblock.h"
 #include "mvraster_kernels.h"
 #include "mvsmooth.h"
+#include "store_pixel.h"
 
 namespace {
 
@@ -65,11 +66,7 @@ PixelRange* Proc(PixelRange* out, RasterContext* ctx, void* lineArg) {
   std::memmove(work->ring + 1, work->ring, (kw - 1) * sizeof(double));
   work->ring[0] = entering;
   work->total = entering + (work->total - leaving);
-  const double v = RasterPostProcess(*ctx, work->total);
-  mvraster::StoreSample<T>(ctx->dstCur, mvraster::StoreValue<T>(v));
-  ctx->dstCur += sizeof(T);
-  out->low = out->high = v;
-  return out;
+  return mvsmooth::StorePixel<T>(out, ctx, work->total);
 }
 
 }  // namespace

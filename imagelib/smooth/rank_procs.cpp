@@ -5,6 +5,7 @@
 
 #include "mvraster_kernels.h"
 #include "mvsmooth.h"
+#include "store_pixel.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ PixelRange* Proc(PixelRange* out, RasterContext* ctx, uint32_t x, void* lineArg)
     if (!first) --work->counts[mvraster::LoadSample<T>(cursor - sizeof(T))];
     cursor += sizeof(T);
   }
-  const double v = RasterPostProcess(*ctx, Walk<T, kDescend>(*work));
-  mvraster::StoreSample<T>(ctx->dstCur, mvraster::StoreValue<T>(v));
-  ctx->dstCur += sizeof(T);
-  out->low = out->high = v;
-  return out;
+  return mvsmooth::StorePixel<T>(out, ctx, Walk<T, kDescend>(*work));
 }
 
 }  // namespace

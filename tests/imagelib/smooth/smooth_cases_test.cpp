@@ -41,6 +41,13 @@ TestImage Sentinel(const TestImage& src) {
   return dst;
 }
 
+// Random samples over the whole range of the depth.
+TestImage Random(int width, int height, int bits, std::mt19937& rng) {
+  TestImage img(width, height, bits);
+  mvtest::RandomSamples(img, rng, bits == 8 ? 255 : 65535);
+  return img;
+}
+
 unsigned SentinelSample(int bits) { return bits == 16 ? kSentinel * 0x101u : kSentinel; }
 
 // Runs `f` once on each path; both must give `rc` and the same bytes.
@@ -116,8 +123,7 @@ TEST(SmoothCases, SizeOneAverageIsTheImageTimesTheGain) {
 TEST(SmoothCases, GaussianWithSigmaZeroIsTheBoxAverage) {
   std::mt19937 rng(4);
   for (int bits : {8, 16}) {
-    TestImage src(45, 21, bits);
-    mvtest::RandomSamples(src, rng, bits == 8 ? 255 : 65535);
+    TestImage src = Random(45, 21, bits, rng);
     for (int size : {3, 4, 7}) {
       auto flat = [](const tag_IMAGEDESC* d, void* o, void* i, int32_t s, const tag_POSTPROC* p) {
         return SMOOTH_GaussianFilter(d, o, i, 0.0, s, p);
@@ -174,8 +180,7 @@ TEST(SmoothCases, ClipAppliesTheMaximumFirst) {
   // ClipMin above ClipMax: every value ends as ClipMin.
   std::mt19937 rng(6);
   for (int bits : {8, 16}) {
-    TestImage src(23, 14, bits);
-    mvtest::RandomSamples(src, rng, bits == 8 ? 255 : 65535);
+    TestImage src = Random(23, 14, bits, rng);
     tag_POSTPROC post = Plain();
     post.DoClip = 1;
     post.ClipMax = 100.0;
@@ -264,8 +269,7 @@ int FailLarge(size_t bytes) { return bytes >= 200000 ? 1 : 0; }
 TEST(SmoothCases, OutOfMemoryReturnsMinusThreeAndWritesNothing) {
   std::mt19937 rng(5);
   for (int bits : {8, 16}) {
-    TestImage src(60, 40, bits);
-    mvtest::RandomSamples(src, rng, bits == 8 ? 255 : 65535);
+    TestImage src = Random(60, 40, bits, rng);
     for (const auto& f : kFilters) {
       for (const char* path : {"fast", "generic"}) {
         std::unique_ptr<ScopedEnv> generic;
