@@ -3,6 +3,7 @@
 #include "mvplatform/memblock.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,10 @@ namespace {
 // MemHandle can find the handle from a locked pointer.
 constexpr size_t kPrefix = 16;
 
-void* allocWithPrefix(size_t bytes) { return std::calloc(kPrefix + bytes, 1); }
+// Null when the prefix would wrap the size around.
+void* allocWithPrefix(size_t bytes) {
+  return bytes > SIZE_MAX - kPrefix ? nullptr : std::calloc(kPrefix + bytes, 1);
+}
 char* userBytes(void* raw) { return static_cast<char*>(raw) + kPrefix; }
 void* rawOf(void* user) { return static_cast<char*>(user) - kPrefix; }
 
@@ -58,7 +62,7 @@ int MemUnlock(HMEMBLOCK block) {
 }
 
 HMEMBLOCK MemReAlloc(HMEMBLOCK block, size_t bytes) {
-  if (block == nullptr || refused(bytes)) return nullptr;
+  if (block == nullptr || refused(bytes) || bytes > SIZE_MAX - kPrefix) return nullptr;
   void* raw = std::realloc(rawOf(block->data), kPrefix + bytes);
   if (raw == nullptr) return nullptr;
   char* data = userBytes(raw);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "mvplatform/memblock.h"
@@ -48,5 +49,14 @@ TEST(MemBlock, HandleIsFoundFromLockedPointerAfterResize) {
   void* p = MemLock(h);
   EXPECT_EQ(MemHandle(p), h);
   EXPECT_EQ(MemHandle(nullptr), nullptr);
+  MemFree(h);
+}
+
+TEST(MemBlock, SizesThatWouldWrapAreRefused) {
+  EXPECT_EQ(MemAlloc(SIZE_MAX), nullptr);
+  EXPECT_EQ(MemAlloc(SIZE_MAX - 4), nullptr);
+  HMEMBLOCK h = MemAlloc(4);
+  EXPECT_EQ(MemReAlloc(h, SIZE_MAX), nullptr);
+  EXPECT_EQ(MemSize(h), 4u);
   MemFree(h);
 }
