@@ -10,7 +10,7 @@
 
 namespace {
 
-using imgtest::BmpSpec;
+using imgtest::BmpRecipe;
 using imgtest::DibToRgb;
 using imgtest::MakeBmp;
 using mvtest::ReadBytes;
@@ -78,11 +78,11 @@ int LoadBytes(const std::vector<uint8_t>& bytes, CMvrImg& img) {
 }
 
 TEST(BmpRead, BareDibReadsLikeBmp) {
-  BmpSpec spec;
+  BmpRecipe recipe;
   CMvrImg withHeader, bare;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), withHeader), 0);
-  spec.bare = true;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), bare), 0);
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), withHeader), 0);
+  recipe.bare = true;
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), bare), 0);
   EXPECT_EQ(DibToRgb(bare), DibToRgb(withHeader));
   // Row bytes seed + i: bottom row first in the file.
   EXPECT_EQ(bare.GetBits()[0], 1);
@@ -94,11 +94,11 @@ TEST(BmpRead, BareDibReadsLikeBmp) {
 }
 
 TEST(BmpRead, ColoursUsedGivesPaletteLengthAndRowsComeFromOffBits) {
-  BmpSpec spec;
-  spec.clrUsed = 16;
-  spec.paletteEntries = 16;
+  BmpRecipe recipe;
+  recipe.clrUsed = 16;
+  recipe.paletteEntries = 16;
   CMvrImg img;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), img), 0);
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), img), 0);
   EXPECT_EQ(img.GetBits()[0], 1);
   RGBQUAD q;
   ASSERT_EQ(img.GetPaletteEntry(15, &q), 0);
@@ -108,17 +108,17 @@ TEST(BmpRead, ColoursUsedGivesPaletteLengthAndRowsComeFromOffBits) {
   EXPECT_EQ(q.rgbGreen, 0);
   EXPECT_EQ(img.GetHeader()->biClrUsed, 256u);  // the block holds the whole palette
   // A bare DIB with a short palette: the rows follow its 16 entries.
-  spec.bare = true;
+  recipe.bare = true;
   CMvrImg bare;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), bare), 0);
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), bare), 0);
   EXPECT_EQ(DibToRgb(bare), DibToRgb(img));
 }
 
 TEST(BmpRead, CoreHeaderWidensPaletteAndHasNoneAt24Bits) {
-  BmpSpec spec;
-  spec.headerSize = 12;
+  BmpRecipe recipe;
+  recipe.headerSize = 12;
   CMvrImg img;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), img), 0);
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), img), 0);
   RGBQUAD q;
   ASSERT_EQ(img.GetPaletteEntry(255, &q), 0);
   EXPECT_EQ(q.rgbRed, 255);
@@ -126,40 +126,40 @@ TEST(BmpRead, CoreHeaderWidensPaletteAndHasNoneAt24Bits) {
   EXPECT_EQ(q.rgbBlue, static_cast<uint8_t>(255 * 3));
   EXPECT_EQ(q.rgbReserved, 0);
   EXPECT_EQ(img.GetBits()[0], 1);
-  spec.bitCount = 24;
-  spec.bare = true;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), img), 0);
+  recipe.bitCount = 24;
+  recipe.bare = true;
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), img), 0);
   EXPECT_EQ(img.GetBits() - reinterpret_cast<uint8_t*>(img.GetHeader()), 40);
   EXPECT_EQ(img.GetBits()[0], 1);
 }
 
 TEST(BmpRead, MalformedAndUnsupportedFilesAreRefused) {
-  struct Case { const char* what; BmpSpec spec; int code; };
+  struct Case { const char* what; BmpRecipe recipe; int code; };
   std::vector<Case> cases;
   auto add = [&cases](const char* what, int code, auto change) {
-    BmpSpec s;
+    BmpRecipe s;
     change(s);
     cases.push_back({what, s, code});
   };
-  add("rows cut short", -4, [](BmpSpec& s) { s.rowBytesCut = 1; });
-  add("palette cut off", -4, [](BmpSpec& s) { s.paletteEntries = 100; });
-  add("size image too small", -4, [](BmpSpec& s) { s.sizeImage = 7; });
-  add("colours used beyond the depth", -4, [](BmpSpec& s) { s.clrUsed = 257; });
-  add("V5 header", -4, [](BmpSpec& s) { s.headerSize = 124; });
-  add("zero width", -4, [](BmpSpec& s) { s.width = 0; });
-  add("zero height", -4, [](BmpSpec& s) { s.height = 0; });
-  add("top-down", -998, [](BmpSpec& s) { s.height = -2; });
-  add("RLE8", -998, [](BmpSpec& s) { s.compression = 1; });
-  add("bit fields", -998, [](BmpSpec& s) { s.bitCount = 32; s.compression = 3; });
-  add("2 bits", -998, [](BmpSpec& s) { s.bitCount = 2; });
+  add("rows cut short", -4, [](BmpRecipe& s) { s.rowBytesCut = 1; });
+  add("palette cut off", -4, [](BmpRecipe& s) { s.paletteEntries = 100; });
+  add("size image too small", -4, [](BmpRecipe& s) { s.sizeImage = 7; });
+  add("colours used beyond the depth", -4, [](BmpRecipe& s) { s.clrUsed = 257; });
+  add("V5 header", -4, [](BmpRecipe& s) { s.headerSize = 124; });
+  add("zero width", -4, [](BmpRecipe& s) { s.width = 0; });
+  add("zero height", -4, [](BmpRecipe& s) { s.height = 0; });
+  add("top-down", -998, [](BmpRecipe& s) { s.height = -2; });
+  add("RLE8", -998, [](BmpRecipe& s) { s.compression = 1; });
+  add("bit fields", -998, [](BmpRecipe& s) { s.bitCount = 32; s.compression = 3; });
+  add("2 bits", -998, [](BmpRecipe& s) { s.bitCount = 2; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CMvrImg img;
-    EXPECT_EQ(LoadBytes(MakeBmp(c.spec), img), c.code);
+    EXPECT_EQ(LoadBytes(MakeBmp(c.recipe), img), c.code);
     EXPECT_FALSE(img.HasImage());
   }
   // Headers only, claiming 2^20 x 2^12 pixels of 32 bits (16 GiB of rows).
-  BmpSpec huge;
+  BmpRecipe huge;
   huge.bitCount = 32;
   std::vector<uint8_t> bytes = MakeBmp(huge);
   bytes.resize(54);
@@ -173,17 +173,17 @@ TEST(BmpRead, MalformedAndUnsupportedFilesAreRefused) {
 }
 
 TEST(BmpRead, SixteenBitRowsLoadAsTheyAre) {
-  BmpSpec spec;
-  spec.bitCount = 16;
+  BmpRecipe recipe;
+  recipe.bitCount = 16;
   CMvrImg img;
-  ASSERT_EQ(LoadBytes(MakeBmp(spec), img), 0);
+  ASSERT_EQ(LoadBytes(MakeBmp(recipe), img), 0);
   EXPECT_EQ(img.GetDesc().bitsPerSample, 5);
   EXPECT_EQ(img.GetHeader()->biSizeImage, 16u);
 }
 
 TEST(BmpRead, MemoryFailureIsReported) {
   TempDir dir;
-  WriteBytes(dir.file("x.bmp"), MakeBmp(BmpSpec{}));
+  WriteBytes(dir.file("x.bmp"), MakeBmp(BmpRecipe{}));
   CMvrImg img;
   imgtest::FailAllocations fail;
   EXPECT_EQ(img.LoadBmp(dir.file("x.bmp").c_str()), -3);

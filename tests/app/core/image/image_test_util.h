@@ -52,7 +52,7 @@ inline std::vector<uint8_t> DibToRgb(const CMvrImg& img) {
 }
 
 // A BMP file built field by field, for the cases no tool writes.
-struct BmpSpec {
+struct BmpRecipe {
   int headerSize = 40;  // 12 for a core header
   int width = 3;
   int height = 2;
@@ -72,7 +72,7 @@ inline void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF); P
 inline int ImpliedEntries(int bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0; }
 
 // Palette entry i is (i, 255 - i, i * 3) as R, G, B; row bytes are seed + i.
-inline std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> MakeBmp(const BmpRecipe& s) {
   const int entries = s.paletteEntries >= 0 ? s.paletteEntries : ImpliedEntries(s.bitCount);
   const int entryBytes = s.headerSize == 12 ? 3 : 4;
   const int stride = (s.width * s.bitCount + 31) / 32 * 4;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using imgtest::BmpSpec;
+using imgtest::BmpRecipe;
 using imgtest::MakeBmp;
 using mvtest::ReadBytes;
 using mvtest::RunPython;
@@ -51,9 +51,9 @@ for f in glob.glob(d + '/*.bmp'):
         open(f[:-4] + '.rgb', 'wb').write(im.convert('RGB').tobytes())
 )PY";
 
-std::vector<uint8_t> GrayPaletteBmp(BmpSpec spec, bool whiteFirst = false) {
-  std::vector<uint8_t> f = MakeBmp(spec);
-  const int entries = imgtest::ImpliedEntries(spec.bitCount);
+std::vector<uint8_t> GrayPaletteBmp(BmpRecipe recipe, bool whiteFirst = false) {
+  std::vector<uint8_t> f = MakeBmp(recipe);
+  const int entries = imgtest::ImpliedEntries(recipe.bitCount);
   const int step = 255 / (entries - 1);
   for (int i = 0; i < entries; ++i) {
     const int v = whiteFirst ? 255 - i * step : i * step;
@@ -64,8 +64,8 @@ std::vector<uint8_t> GrayPaletteBmp(BmpSpec spec, bool whiteFirst = false) {
 
 TEST(CMovraImgImport, EveryBmpKindAgainstPillow) {
   TempDir dir;
-  auto spec = [](int bits, int width, uint8_t seed) {
-    BmpSpec s;
+  auto recipe = [](int bits, int width, uint8_t seed) {
+    BmpRecipe s;
     s.bitCount = bits;
     s.width = width;
     s.height = 3;
@@ -74,12 +74,12 @@ TEST(CMovraImgImport, EveryBmpKindAgainstPillow) {
   };
   // Hand-made kinds Pillow does not write; odd widths and row patterns that
   // differ top to bottom.
-  WriteBytes(dir.file("bw_reversed.bmp"), GrayPaletteBmp(spec(1, 11, 0x35), true));
-  WriteBytes(dir.file("gray4.bmp"), GrayPaletteBmp(spec(4, 7, 0x21)));
-  WriteBytes(dir.file("colour4.bmp"), MakeBmp(spec(4, 7, 0x21)));
-  WriteBytes(dir.file("colour1.bmp"), MakeBmp(spec(1, 13, 0x5A)));
-  WriteBytes(dir.file("gray8ramp.bmp"), GrayPaletteBmp(spec(8, 5, 9)));
-  BmpSpec core = spec(24, 5, 3);
+  WriteBytes(dir.file("bw_reversed.bmp"), GrayPaletteBmp(recipe(1, 11, 0x35), true));
+  WriteBytes(dir.file("gray4.bmp"), GrayPaletteBmp(recipe(4, 7, 0x21)));
+  WriteBytes(dir.file("colour4.bmp"), MakeBmp(recipe(4, 7, 0x21)));
+  WriteBytes(dir.file("colour1.bmp"), MakeBmp(recipe(1, 13, 0x5A)));
+  WriteBytes(dir.file("gray8ramp.bmp"), GrayPaletteBmp(recipe(8, 5, 9)));
+  BmpRecipe core = recipe(24, 5, 3);
   core.headerSize = 12;
   WriteBytes(dir.file("core24.bmp"), MakeBmp(core));
   core.bitCount = 8;
@@ -107,7 +107,7 @@ TEST(CMovraImgImport, EveryBmpKindAgainstPillow) {
 }
 
 TEST(CMovraImgImport, GrayValuesOfTwoLevelAndFourBitImports) {
-  BmpSpec s;
+  BmpRecipe s;
   s.bitCount = 4;
   s.width = 3;
   s.height = 1;
@@ -130,7 +130,7 @@ TEST(CMovraImgImport, GrayValuesOfTwoLevelAndFourBitImports) {
 
 TEST(CMovraImgImport, UnsupportedKinds) {
   TempDir dir;
-  BmpSpec s;
+  BmpRecipe s;
   s.bitCount = 16;
   WriteBytes(dir.file("x16.bmp"), MakeBmp(s));
   CMovraImg img;

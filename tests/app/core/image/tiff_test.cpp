@@ -128,8 +128,8 @@ import subprocess, sys
 import numpy as np
 from PIL import Image
 d = sys.argv[1]
-for spec in sys.argv[2:]:
-    name, fmt = spec.split(':')
+for recipe in sys.argv[2:]:
+    name, fmt = recipe.split(':')
     f = d + '/' + name + '.tif'
     back = d + '/' + name + '.back'
     if fmt in ('rgb', 'cmyk'):
