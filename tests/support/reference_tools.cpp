@@ -1,5 +1,6 @@
 #include "reference_tools.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +23,18 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+int RunCommand(const std::string& command, std::string* output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    if (output) output->append(buffer.data(), n);
+  }
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunPython(const std::string& code, const std::vector<std::string>& args, std::string* output) {
   TempDir dir;
   std::string script = dir.file("script.py");
@@ -31,16 +44,7 @@ int RunPython(const std::string& code, const std::vector<std::string>& args, std
   }
   std::string command = "/usr/bin/python3 '" + script + "'";
   for (const auto& arg : args) command += " '" + arg + "'";
-  command += " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    if (output) output->append(buffer.data(), n);
-  }
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunCommand(command, output);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

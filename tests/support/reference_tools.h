@@ -21,6 +21,10 @@ class TempDir {
   std::string path_;
 };
 
+// Runs a shell command; returns its exit status and appends what it printed
+// (standard output and error) to *output when given.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
 // Runs `code` with /usr/bin/python3, its arguments after it; returns the exit
 // status and appends what it printed to *output when given.
 int RunPython(const std::string& code, const std::vector<std::string>& args = {},

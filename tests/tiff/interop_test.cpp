@@ -108,7 +108,7 @@ class TiffInterop : public ::testing::Test {
   static std::string Size() { return std::to_string(kW) + "x" + std::to_string(kH); }
   static void Run(const std::string& command) {
     std::string output;
-    ASSERT_EQ(RunCommand(command, &output), 0) << command << "\n" << output;
+    ASSERT_EQ(mvtest::RunCommand(command, &output), 0) << command << "\n" << output;
   }
 
   // Raw rows of our own writer, as material for tiffcp.
@@ -306,7 +306,7 @@ TEST_F(TiffInterop, WrittenFilesReadByTools) {
       }
     }
     std::string info;
-    EXPECT_EQ(RunCommand("tiffinfo -D " + path, &info), 0) << info;
+    EXPECT_EQ(mvtest::RunCommand("tiffinfo -D " + path, &info), 0) << info;
     EXPECT_EQ(info.find("arning"), std::string::npos) << k.name << "\n" << info;
     EXPECT_EQ(info.find("rror"), std::string::npos) << k.name << "\n" << info;
     const std::string expectPath = File(k.name + ".expect");

@@ -1,10 +1,5 @@
 #include "tiff_test_util.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-
 namespace tifftest {
 
 std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vector<uint8_t>& palette,
@@ -20,18 +15,6 @@ std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vec
     d.b.resize(d.b.size() + stride - rowBytes, 0xEE);  // fill bytes never reach a file
   }
   return d.b;
-}
-
-int RunCommand(const std::string& command, std::string* output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    if (output) output->append(buffer.data(), n);
-  }
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tifftest

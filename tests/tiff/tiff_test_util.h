@@ -87,8 +87,4 @@ struct LeBytes {
 std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vector<uint8_t>& palette,
                              const std::vector<uint8_t>& rows);
 
-// Runs a shell command; returns its exit status, what it printed (both
-// streams) in *output when given.
-int RunCommand(const std::string& command, std::string* output = nullptr);
-
 }  // namespace tifftest
