@@ -18,16 +18,15 @@ namespace {
 // MemHandle can find the handle from a locked pointer.
 constexpr size_t kPrefix = 16;
 
-// Null when the prefix would wrap the size around.
-void* allocWithPrefix(size_t bytes) {
-  return bytes > SIZE_MAX - kPrefix ? nullptr : std::calloc(kPrefix + bytes, 1);
-}
+void* allocWithPrefix(size_t bytes) { return std::calloc(kPrefix + bytes, 1); }
 char* userBytes(void* raw) { return static_cast<char*>(raw) + kPrefix; }
 void* rawOf(void* user) { return static_cast<char*>(user) - kPrefix; }
 
 std::atomic<MemFailHook> g_failHook{nullptr};
 
+// Sizes that cannot carry the prefix, and sizes the test hook turns down.
 bool refused(size_t bytes) {
+  if (bytes > SIZE_MAX - kPrefix) return true;
   MemFailHook hook = g_failHook.load();
   return hook != nullptr && hook(bytes) != 0;
 }
@@ -62,7 +61,7 @@ int MemUnlock(HMEMBLOCK block) {
 }
 
 HMEMBLOCK MemReAlloc(HMEMBLOCK block, size_t bytes) {
-  if (block == nullptr || refused(bytes) || bytes > SIZE_MAX - kPrefix) return nullptr;
+  if (block == nullptr || refused(bytes)) return nullptr;
   void* raw = std::realloc(rawOf(block->data), kPrefix + bytes);
   if (raw == nullptr) return nullptr;
   char* data = userBytes(raw);
