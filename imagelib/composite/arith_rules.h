@@ -48,13 +48,21 @@ constexpr bool kSaturating = op == kPow || ((op == kMulti || op == kSquareSum) &
 template <Op op>
 constexpr bool kIntegral = op != kRSS && op != kPow && op != kLog && op != kAtan;
 
-// The value of an integral operation inside the operand, truncated toward
-// zero (only Div has a fraction to drop). Wide enough for every result.
+// The integer type that holds every value of an integral operation: 32 bits
+// but for 16-bit Multi (unsigned) and SquareSum (64 bits).
 template <Op op, class T>
-inline int64_t IntegralInside(uint32_t a, uint32_t b) {
+using IntegralValue =
+    std::conditional_t<std::is_same_v<T, uint16_t> && op == kMulti, uint32_t,
+                       std::conditional_t<std::is_same_v<T, uint16_t> && op == kSquareSum, int64_t, int32_t>>;
+
+// The value of an integral operation inside the operand, truncated toward
+// zero (only Div has a fraction to drop).
+template <Op op, class T>
+inline IntegralValue<op, T> IntegralInside(uint32_t a, uint32_t b) {
   static_assert(kIntegral<op>);
-  constexpr int64_t M = kMaxSample<T>;
-  const int64_t x = a, y = b;
+  using V = IntegralValue<op, T>;
+  constexpr V M = kMaxSample<T>;
+  const V x = static_cast<V>(a), y = static_cast<V>(b);
   if constexpr (op == kAdd) return x + y;
   if constexpr (op == kSub) return x - y;
   if constexpr (op == kMulti) return x * y;
@@ -70,9 +78,10 @@ inline int64_t IntegralInside(uint32_t a, uint32_t b) {
 
 // The value of an integral operation outside the operand.
 template <Op op, class T>
-inline int64_t IntegralOutside(uint32_t a) {
+inline IntegralValue<op, T> IntegralOutside(uint32_t a) {
   static_assert(kIntegral<op>);
-  const int64_t x = a;
+  using V = IntegralValue<op, T>;
+  const V x = static_cast<V>(a);
   if constexpr (op == kDiv) return kMaxSample<T>;
   if constexpr (op == kMod) return 0;
   if constexpr (op == kSquareSum) return x * x;
@@ -116,12 +125,16 @@ inline double Outside(uint32_t a) {
 
 // Stores a post-processed value w: the engine's rule (truncate, keep the low
 // bits), or the saturating rule, where w below -2^31 and NaN store 0 and w
-// above 2^31 - 1 stores M. V is double, or int64_t for an integral value.
+// above 2^31 - 1 stores M. V is double, or the integer of an integral value.
 template <Op op, class T, class V>
 inline T Store(V w) {
   if constexpr (kSaturating<op, T>) {
-    if (w < V(-2147483648.0)) return 0;
-    if (w > V(2147483647.0)) return static_cast<T>(kMaxSample<T>);
+    if constexpr (std::is_floating_point_v<V>) {
+      if (w < -2147483648.0) return 0;
+      if (w > 2147483647.0) return static_cast<T>(kMaxSample<T>);
+    } else {
+      if (static_cast<int64_t>(w) > 2147483647) return static_cast<T>(kMaxSample<T>);  // never below 0
+    }
   }
   if constexpr (std::is_floating_point_v<V>) {
     return mvraster::StoreValue<T>(w);

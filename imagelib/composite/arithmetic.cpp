@@ -9,38 +9,15 @@
 namespace {
 
 // The procedures by operation, then gray, RGB, CMYK at 8 bits and at 16 bits.
+#define MV_PROCS(name)                                                                                         \
+  {                                                                                                            \
+    COMPOSITE_##name##8Proc, COMPOSITE_##name##24Proc, COMPOSITE_##name##32Proc, COMPOSITE_##name##16Proc,     \
+        COMPOSITE_##name##48Proc, COMPOSITE_##name##64Proc                                                     \
+  }
 const RasterPixelProc kProcs[15][6] = {
-    {COMPOSITE_Add8Proc, COMPOSITE_Add24Proc, COMPOSITE_Add32Proc, COMPOSITE_Add16Proc, COMPOSITE_Add48Proc,
-     COMPOSITE_Add64Proc},
-    {COMPOSITE_Sub8Proc, COMPOSITE_Sub24Proc, COMPOSITE_Sub32Proc, COMPOSITE_Sub16Proc, COMPOSITE_Sub48Proc,
-     COMPOSITE_Sub64Proc},
-    {COMPOSITE_Multi8Proc, COMPOSITE_Multi24Proc, COMPOSITE_Multi32Proc, COMPOSITE_Multi16Proc, COMPOSITE_Multi48Proc,
-     COMPOSITE_Multi64Proc},
-    {COMPOSITE_Div8Proc, COMPOSITE_Div24Proc, COMPOSITE_Div32Proc, COMPOSITE_Div16Proc, COMPOSITE_Div48Proc,
-     COMPOSITE_Div64Proc},
-    {COMPOSITE_Mod8Proc, COMPOSITE_Mod24Proc, COMPOSITE_Mod32Proc, COMPOSITE_Mod16Proc, COMPOSITE_Mod48Proc,
-     COMPOSITE_Mod64Proc},
-    {COMPOSITE_Max8Proc, COMPOSITE_Max24Proc, COMPOSITE_Max32Proc, COMPOSITE_Max16Proc, COMPOSITE_Max48Proc,
-     COMPOSITE_Max64Proc},
-    {COMPOSITE_Min8Proc, COMPOSITE_Min24Proc, COMPOSITE_Min32Proc, COMPOSITE_Min16Proc, COMPOSITE_Min48Proc,
-     COMPOSITE_Min64Proc},
-    {COMPOSITE_And8Proc, COMPOSITE_And24Proc, COMPOSITE_And32Proc, COMPOSITE_And16Proc, COMPOSITE_And48Proc,
-     COMPOSITE_And64Proc},
-    {COMPOSITE_Or8Proc, COMPOSITE_Or24Proc, COMPOSITE_Or32Proc, COMPOSITE_Or16Proc, COMPOSITE_Or48Proc,
-     COMPOSITE_Or64Proc},
-    {COMPOSITE_Xor8Proc, COMPOSITE_Xor24Proc, COMPOSITE_Xor32Proc, COMPOSITE_Xor16Proc, COMPOSITE_Xor48Proc,
-     COMPOSITE_Xor64Proc},
-    {COMPOSITE_SquareSum8Proc, COMPOSITE_SquareSum24Proc, COMPOSITE_SquareSum32Proc, COMPOSITE_SquareSum16Proc, COMPOSITE_SquareSum48Proc,
-     COMPOSITE_SquareSum64Proc},
-    {COMPOSITE_RSS8Proc, COMPOSITE_RSS24Proc, COMPOSITE_RSS32Proc, COMPOSITE_RSS16Proc, COMPOSITE_RSS48Proc,
-     COMPOSITE_RSS64Proc},
-    {COMPOSITE_Pow8Proc, COMPOSITE_Pow24Proc, COMPOSITE_Pow32Proc, COMPOSITE_Pow16Proc, COMPOSITE_Pow48Proc,
-     COMPOSITE_Pow64Proc},
-    {COMPOSITE_Log8Proc, COMPOSITE_Log24Proc, COMPOSITE_Log32Proc, COMPOSITE_Log16Proc, COMPOSITE_Log48Proc,
-     COMPOSITE_Log64Proc},
-    {COMPOSITE_Atan8Proc, COMPOSITE_Atan24Proc, COMPOSITE_Atan32Proc, COMPOSITE_Atan16Proc, COMPOSITE_Atan48Proc,
-     COMPOSITE_Atan64Proc},
-};
+    MV_PROCS(Add), MV_PROCS(Sub), MV_PROCS(Multi),     MV_PROCS(Div), MV_PROCS(Mod),
+    MV_PROCS(Max), MV_PROCS(Min), MV_PROCS(And),       MV_PROCS(Or),  MV_PROCS(Xor),
+    MV_PROCS(SquareSum), MV_PROCS(RSS), MV_PROCS(Pow), MV_PROCS(Log), MV_PROCS(Atan)};
 
 // Gray, RGB and CMYK: the column of kProcs; -1 for another colour type.
 int FormatColumn(const tag_IMAGEDESC& desc) {
@@ -66,10 +43,6 @@ SecondOperand OperandOf(const tag_IMAGEDESC& desc, const void* pixels, int64_t d
   return operand;
 }
 
-bool AnyPostProcessing(const tag_POSTPROC& p) {
-  return p.DoABSPrep != 0 || p.DoABSPost != 0 || p.DoLinear != 0 || p.DoClip != 0 || p.DoNormal != 0;
-}
-
 }  // namespace
 
 int32_t COMPOSITE_Arithmetic(const tag_IMAGEDESC* dstDesc, void* dst, const tag_IMAGEDESC* srcDesc, void* src,
@@ -78,13 +51,13 @@ int32_t COMPOSITE_Arithmetic(const tag_IMAGEDESC* dstDesc, void* dst, const tag_
   if (static_cast<uint32_t>(operation) > 14) return -1;
   const int column = FormatColumn(*dstDesc);
   if (column < 0) return -1;
-  const int samples = SamplesOf(column);
+  const int samplesPerPixel = SamplesOf(column);
   const int sampleBytes = dstDesc->bitsPerSample / 8;
 
   RasterContext ctx{};
   ctx.post = *post;
   DstGeometry geometry{};
-  SecondOperand operand = OperandOf(*operandDesc, operandBits, samples * sampleBytes);
+  SecondOperand operand = OperandOf(*operandDesc, operandBits, samplesPerPixel * sampleBytes);
   ctx.op = &operand;
   RasterProcs procs{};
   procs.proc = kProcs[operation][column];
@@ -95,13 +68,30 @@ int32_t COMPOSITE_Arithmetic(const tag_IMAGEDESC* dstDesc, void* dst, const tag_
   // Normalisation needs the engine's pre-pass over the procedures.
   if (ctx.post.DoNormal != 0) return RASTER_Transe(&ctx, dstDesc, dst, srcDesc, src, &geometry, &procs);
 
-  const mvcomposite::ArithRow row =
-      mvcomposite::ArithRowFor(operation, dstDesc->bitsPerSample, AnyPostProcessing(ctx.post));
+  mvcomposite::StoredTable table;
+  const int64_t samples =
+      static_cast<int64_t>(std::max(dstDesc->width, 0)) * std::max(dstDesc->height, 0) * samplesPerPixel;
+  const mvcomposite::ArithRow row = mvcomposite::ArithRowFor(operation, dstDesc->bitsPerSample, ctx, samples, &table);
+  // Without the table's memory, the procedures do it pixel by pixel.
+  if (row == nullptr) return RASTER_Transe(&ctx, dstDesc, dst, srcDesc, src, &geometry, &procs);
+  // Rows that follow one another without a gap in all three images, each
+  // wholly inside the operand, form one run.
+  const int64_t rowBytes = static_cast<int64_t>(srcDesc->width) * samplesPerPixel * sampleBytes;
+  const bool oneRun = srcDesc->stride == rowBytes && dstDesc->stride == rowBytes && operand.stride == rowBytes &&
+                      operand.width >= srcDesc->width && operand.height >= srcDesc->height;
   return mvgeometry::ScanByRows(
       &ctx, dstDesc, dst, srcDesc, src, &geometry, procs, [&](RasterContext* c, uint32_t y, int32_t x0, int32_t x1) {
+        if (oneRun) {
+          if (static_cast<int32_t>(y) == c->y0) {
+            const int64_t rows = c->y1 - c->y0;
+            row(*c, table.get(), c->srcCur, operand.cur, c->dstCur,
+                static_cast<size_t>(rows * (x1 - x0) * samplesPerPixel), 0);
+          }
+          return;
+        }
         const int32_t insideEnd = y < static_cast<uint32_t>(operand.height) ? std::min(x1, operand.width) : x0;
-        const size_t nInside = static_cast<size_t>(std::max(insideEnd - x0, 0)) * samples;
-        const size_t nOutside = static_cast<size_t>(x1 - x0) * samples - nInside;
-        row(*c, c->srcCur, operand.cur, c->dstCur, nInside, nOutside);
+        const size_t nInside = static_cast<size_t>(std::max(insideEnd - x0, 0)) * samplesPerPixel;
+        const size_t nOutside = static_cast<size_t>(x1 - x0) * samplesPerPixel - nInside;
+        row(*c, table.get(), c->srcCur, operand.cur, c->dstCur, nInside, nOutside);
       });
 }

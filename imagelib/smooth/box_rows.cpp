@@ -30,7 +30,7 @@ class BoxSums {
   using VH = fastscan::VecFor<I, H>;
   using VS = fastscan::VecFor<I, S>;
   // Windows up to this wide add their samples directly.
-  static constexpr int64_t kDirectColumns = 5;
+  static constexpr int kDirectColumns = 5;
 
   explicit BoxSums(const Frame& f)
       : f_(f), n_(f.n()), span_(f.span()), stride_(span_ + 1 + fastscan::kLanesOf<VH>) {}
@@ -40,10 +40,11 @@ class BoxSums {
     // sums of one source row and the totals.
     const size_t ring = static_cast<size_t>(f_.kh + 1) * stride_ * sizeof(H);
     const size_t pointers = static_cast<size_t>(f_.kh + 1) * sizeof(H*);
-    if (!work.Acquire({ring, stride_ * sizeof(H), n_ * sizeof(S), pointers})) return false;
+    const size_t totals = (n_ + fastscan::kLanesOf<VS>) * sizeof(S);
+    if (!work.Acquire({ring, stride_ * sizeof(H), totals, pointers})) return false;
     H* rows = work.Take<H>(ring);
     running_ = work.Take<H>(stride_ * sizeof(H));
-    totals_ = work.Take<S>(n_ * sizeof(S));
+    totals_ = work.Take<S>(totals);
     ring_ = work.Take<H*>(pointers);
     for (int64_t r = 0; r <= f_.kh; ++r) ring_[r] = rows + static_cast<size_t>(r) * stride_;
     return true;
@@ -79,11 +80,13 @@ class BoxSums {
   void Across(const T* src, H* sums) {
     const int64_t kw = f_.kw;
     if (kw <= kDirectColumns) {
-      fastscan::ForChunks<VH, H>(n_, [&](auto one, size_t i) {
-        using X = decltype(one);
-        X total = fastscan::Convert<H>(fastscan::LoadLike<X>(src + i));
-        for (int64_t c = 1; c < kw; ++c) total += fastscan::Convert<H>(fastscan::LoadLike<X>(src + i + c));
-        Store(sums + i, total);
+      fastscan::WithCount<kDirectColumns>(static_cast<int>(kw), [&](auto count) {
+        fastscan::ForChunks<VH>(n_, [&](auto one, size_t i) {
+          using X = decltype(one);
+          X total = fastscan::Convert<H>(fastscan::LoadLike<X>(src + i));
+          for (int c = 1; c < count(); ++c) total += fastscan::Convert<H>(fastscan::LoadLike<X>(src + i + c));
+          Store(sums + i, total);
+        });
       });
       return;
     }
@@ -104,7 +107,7 @@ class BoxSums {
         last = v[fastscan::kLanesOf<VH> - 1];
       }
     });
-    fastscan::ForChunks<VH, H>(n_, [&](auto one, size_t i) {
+    fastscan::ForChunks<VH>(n_, [&](auto one, size_t i) {
       using X = decltype(one);
       Store(sums + i, static_cast<X>(Load<X>(running_ + i + kw) - Load<X>(running_ + i)));
     });
@@ -112,7 +115,7 @@ class BoxSums {
 
   // totals += entering - leaving (leaving may be absent).
   void Update(const H* entering, const H* leaving) {
-    fastscan::ForSplit<VS, S>(n_, [&](auto one, size_t i) {
+    fastscan::ForPadded<VS>(n_, [&](auto one, size_t i) {
       using X = decltype(one);
       X t = static_cast<X>(Load<X>(totals_ + i) + fastscan::Convert<S>(fastscan::LoadLike<X>(entering + i)));
       if (leaving != nullptr) t = static_cast<X>(t - fastscan::Convert<S>(fastscan::LoadLike<X>(leaving + i)));
@@ -138,16 +141,13 @@ int32_t RunSums(RasterContext& ctx, const Frame& f) {
   Sums sums(f);
   if (!sums.Acquire(work)) return -3;
   const double top = sizeof(T) == 1 ? 255.0 : 65535.0;
-  return fastscan::RunRows<I, typename Sums::Raw, T>(ctx, f, sums, fastscan::ThroughLanes(top * f.kw * f.kh));
+  return fastscan::RunRows<I, typename Sums::Raw, T, fastscan::Finish::kLanes>(ctx, f, sums, top * f.kw * f.kh);
 }
 
 template <class I>
 int32_t Run(RasterContext& ctx, const Frame& f) {
   if (f.bytes == 2) return RunSums<I, uint16_t, uint32_t, uint32_t>(ctx, f);
-  // Sums of 8-bit samples fit 16 bits up to 257 of them.
-  if (255 * f.kw * f.kh <= 65535) return RunSums<I, uint8_t, uint16_t, uint16_t>(ctx, f);
-  if (f.kw <= 257) return RunSums<I, uint8_t, uint16_t, uint32_t>(ctx, f);
-  return RunSums<I, uint8_t, uint32_t, uint32_t>(ctx, f);
+  return RunSums<I, uint8_t, uint16_t, uint32_t>(ctx, f);
 }
 
 FASTSCAN_VARIANTS(int32_t, RunBox, Run, (RasterContext & ctx, const Frame& f), (ctx, f))
@@ -155,8 +155,10 @@ FASTSCAN_VARIANTS(int32_t, RunBox, Run, (RasterContext & ctx, const Frame& f), (
 }  // namespace
 
 bool BoxRowsFit(int bytes, int64_t kw, int64_t kh) {
+  // A row's sums of 8-bit samples fit 16 bits up to 257 of them; the
+  // window totals must fit 31 bits.
   const int64_t top = bytes == 1 ? 255 : 65535;
-  return kw <= (int64_t{1} << 20) && kh <= (int64_t{1} << 20) &&
+  return kw <= (bytes == 1 ? 257 : (int64_t{1} << 20)) && kh <= (int64_t{1} << 20) &&
          top * kw * kh <= std::numeric_limits<int32_t>::max();
 }
 

@@ -23,9 +23,9 @@ class ExtremeSweep {
   using V = fastscan::VecFor<I, T>;
   static constexpr size_t kL = fastscan::kLanesOf<V>;
   // Windows up to this many rows take their column extremes directly.
-  static constexpr int64_t kDirectRows = 4;
+  static constexpr int kDirectRows = 4;
   // Windows up to this wide take the row extreme directly.
-  static constexpr size_t kDirectColumns = 6;
+  static constexpr int kDirectColumns = 6;
 
   explicit ExtremeSweep(const Frame& f)
       : f_(f), span_(f.span()), stride_(span_ + static_cast<size_t>(f.kw) + 2 * kL), blocks_(f.kh > kDirectRows) {}
@@ -61,7 +61,7 @@ class ExtremeSweep {
 
   // dst = Op(a, b) over the span.
   void Combine(T* dst, const T* a, const T* b) const {
-    fastscan::ForChunks<V, T>(span_, [&](auto one, size_t i) {
+    fastscan::ForChunks<V>(span_, [&](auto one, size_t i) {
       using X = decltype(one);
       fastscan::Store(dst + i, Op(fastscan::Load<X>(a + i), fastscan::Load<X>(b + i)));
     });
@@ -72,11 +72,15 @@ class ExtremeSweep {
   const T* Columns(int64_t top) {
     const int64_t kh = f_.kh;
     if (!blocks_) {
-      fastscan::ForChunks<V, T>(span_, [&](auto one, size_t i) {
-        using X = decltype(one);
-        X m = fastscan::Load<X>(Src(top) + i);
-        for (int64_t r = 1; r < kh; ++r) m = Op(m, fastscan::Load<X>(Src(top + r) + i));
-        fastscan::Store(column_ + i, m);
+      const T* rows[kDirectRows];
+      for (int64_t r = 0; r < kh; ++r) rows[r] = Src(top + r);
+      fastscan::WithCount<kDirectRows>(static_cast<int>(kh), [&](auto count) {
+        fastscan::ForChunks<V>(span_, [&](auto one, size_t i) {
+          using X = decltype(one);
+          X m = fastscan::Load<X>(rows[0] + i);
+          for (int r = 1; r < count(); ++r) m = Op(m, fastscan::Load<X>(rows[r] + i));
+          fastscan::Store(column_ + i, m);
+        });
       });
       return column_;
     }
@@ -109,11 +113,13 @@ class ExtremeSweep {
   void Across(const T* columns, T* out) {
     const size_t kw = static_cast<size_t>(f_.kw);
     if (kw <= kDirectColumns) {
-      fastscan::ForChunks<V, T>(f_.n(), [&](auto one, size_t i) {
-        using X = decltype(one);
-        X m = fastscan::Load<X>(columns + i);
-        for (size_t c = 1; c < kw; ++c) m = Op(m, fastscan::Load<X>(columns + i + c));
-        fastscan::Store(out + i, m);
+      fastscan::WithCount<kDirectColumns>(static_cast<int>(kw), [&](auto count) {
+        fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
+          using X = decltype(one);
+          X m = fastscan::Load<X>(columns + i);
+          for (int c = 1; c < count(); ++c) m = Op(m, fastscan::Load<X>(columns + i + c));
+          fastscan::Store(out + i, m);
+        });
       });
       return;
     }
@@ -130,7 +136,7 @@ class ExtremeSweep {
       width *= 2;
     }
     const size_t rest = kw - width;  // the second power of two overlaps the first
-    fastscan::ForChunks<V, T>(f_.n(), [&](auto one, size_t i) {
+    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
       using X = decltype(one);
       fastscan::Store(out + i, Op(fastscan::Load<X>(from + i), fastscan::Load<X>(from + i + rest)));
     });
@@ -153,7 +159,7 @@ int32_t RunSweep(RasterContext& ctx, const Frame& f) {
   fastscan::WorkBlock work;
   ExtremeSweep<I, T, kLargest> sweep(f);
   if (!sweep.Acquire(work)) return -3;
-  return fastscan::RunRows<I, T, T>(ctx, f, sweep, fastscan::ThroughTable());
+  return fastscan::RunRows<I, T, T, fastscan::Finish::kTable>(ctx, f, sweep);
 }
 
 template <class I>

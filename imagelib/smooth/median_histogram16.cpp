@@ -109,7 +109,7 @@ int32_t Run(RasterContext& ctx, const Frame& f) {
   fastscan::WorkBlock work;
   LayeredMedian16 median(f);
   if (!median.Acquire(work)) return -3;
-  return fastscan::RunRows<I, uint16_t, uint16_t>(ctx, f, median, fastscan::ThroughTable());
+  return fastscan::RunRows<I, uint16_t, uint16_t, fastscan::Finish::kTable>(ctx, f, median);
 }
 
 FASTSCAN_VARIANTS(int32_t, RunLayeredMedian16, Run, (RasterContext & ctx, const Frame& f), (ctx, f))

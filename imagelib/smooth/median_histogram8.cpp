@@ -133,7 +133,7 @@ int32_t Run(RasterContext& ctx, const Frame& f) {
   fastscan::WorkBlock work;
   HistogramMedian8<I> median(f);
   if (!median.Acquire(work)) return -3;
-  return fastscan::RunRows<I, uint8_t, uint8_t>(ctx, f, median, fastscan::ThroughTable());
+  return fastscan::RunRows<I, uint8_t, uint8_t, fastscan::Finish::kTable>(ctx, f, median);
 }
 
 FASTSCAN_VARIANTS(int32_t, RunHistogramMedian8, Run, (RasterContext & ctx, const Frame& f), (ctx, f))

@@ -49,7 +49,7 @@ class Median9 {
     const T* r0 = f_.SrcRow<T>(y - 1);
     const T* r1 = f_.SrcRow<T>(y);
     const T* r2 = f_.SrcRow<T>(y + 1);
-    fastscan::ForChunks<V, T>(span_, [&](auto one, size_t i) {
+    fastscan::ForChunks<V>(span_, [&](auto one, size_t i) {
       using X = decltype(one);
       const X a = Load<X>(r0 + i), b = Load<X>(r1 + i), c = Load<X>(r2 + i);
       const X lo = Min(a, b), hi = Max(a, b);
@@ -58,7 +58,7 @@ class Median9 {
       Store(middle_ + i, Min(hi, rest));
       Store(high_ + i, Max(hi, rest));
     });
-    fastscan::ForChunks<V, T>(f_.n(), [&](auto one, size_t i) {
+    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
       using X = decltype(one);
       const X lows = Max(Max(Load<X>(low_ + i), Load<X>(low_ + i + 1)), Load<X>(low_ + i + 2));
       const X middles = Median3(Load<X>(middle_ + i), Load<X>(middle_ + i + 1), Load<X>(middle_ + i + 2));
@@ -115,7 +115,7 @@ class Median25 {
   void Row(int64_t y, T* out) {
     const T* rows[5];
     for (int r = 0; r < 5; ++r) rows[r] = f_.SrcRow<T>(y - 2 + r);
-    fastscan::ForChunks<V, T>(f_.n(), [&](auto one, size_t i) {
+    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
       using X = decltype(one);
       X p[25];
       for (int r = 0; r < 5; ++r) {
@@ -135,7 +135,7 @@ int32_t RunNetwork(RasterContext& ctx, const Frame& f) {
   fastscan::WorkBlock work;
   Network<I, T> network(f);
   if (!network.Acquire(work)) return -3;
-  return fastscan::RunRows<I, T, T>(ctx, f, network, fastscan::ThroughTable());
+  return fastscan::RunRows<I, T, T, fastscan::Finish::kTable>(ctx, f, network);
 }
 
 template <class I>

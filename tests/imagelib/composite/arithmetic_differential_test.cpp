@@ -4,7 +4,9 @@
 // operands smaller and larger than the source.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <string>
 
 #include "mvcomposite.h"
@@ -43,46 +45,80 @@ tag_POSTPROC PostOf(int mode) {
   return post;
 }
 
-int Size(std::mt19937& rng) { return 1 + static_cast<int>(rng() % 23); }
+int Size(std::mt19937& rng) { return 1 + static_cast<int>(rng() % 150); }
 
-TEST(ArithmeticDifferential, RowLoopsMatchTheGenericDriver) {
+// Runs the entry point into `fast` and the generic driver into a copy of it;
+// both must store the same bytes.
+void ExpectSameAsGeneric(int f, int32_t op, int mode, TestImage& src, TestImage& operand, TestImage& fast) {
+  TestImage generic = fast;
+  const tag_POSTPROC post = PostOf(mode);
+  ASSERT_EQ(COMPOSITE_Arithmetic(&fast.desc, fast.data(), &src.desc, src.data(), &operand.desc, operand.data(), op,
+                                 &post),
+            0);
+  RasterContext ctx{};
+  ctx.post = post;
+  SecondOperand second{operand.desc.width, operand.desc.height, operand.desc.stride, operand.data(), nullptr,
+                       nullptr};
+  ctx.op = &second;
+  DstGeometry geometry{};
+  RasterProcs procs{};
+  procs.proc = kProcs[op][f];
+  procs.prepLine = COMPOSITE_PrepLineArithmetic;
+  procs.postLine = COMPOSITE_PostLineArithmetic;
+  procs.prep = RASTER_Prep;
+  procs.post = RASTER_Post;
+  ASSERT_EQ(RASTER_Transe(&ctx, &generic.desc, generic.data(), &src.desc, src.data(), &geometry, &procs), 0);
+  ASSERT_EQ(fast.bytes, generic.bytes) << "op " << op << " format " << kFormats[f].bits << "x"
+                                       << kFormats[f].channels << " post " << mode;
+}
+
+// Every vector width the processor has: the widest, AVX2, the baseline.
+class SimdLevels : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != nullptr) setenv("MV_SIMD", GetParam(), 1);
+  }
+  void TearDown() override { unsetenv("MV_SIMD"); }
+};
+
+TEST_P(SimdLevels, RowLoopsMatchTheGenericDriver) {
   std::mt19937 rng(51);
   for (int f = 0; f < 6; ++f)
     for (int32_t op = 0; op <= 14; ++op)
       for (int mode = 0; mode <= 4; ++mode) {
         const Format& format = kFormats[f];
-        const int w = Size(rng), h = Size(rng);
-        TestImage src(w, h, format.bits, format.channels), operand(Size(rng), Size(rng), format.bits,
-                                                                   format.channels);
+        const int w = Size(rng), h = Size(rng) / 8 + 1;
+        // Rows padded or not (unpadded rows of a covering operand run as one).
+        const int pad = mode % 2 == 0 ? 0 : 3;
+        const bool covering = rng() % 2 == 0;
+        TestImage src(w, h, format.bits, format.channels, pad),
+            operand(covering ? w : Size(rng), covering ? h : Size(rng) / 8 + 1, format.bits, format.channels, pad);
         src.randomise(rng);
         operand.randomise(rng);
         // Small samples too, where the operations have their special cases.
         for (size_t i = 0; i < src.bytes.size(); i += 3) src.bytes[i] %= 3;
         for (size_t i = 1; i < operand.bytes.size(); i += 3) operand.bytes[i] %= 3;
-        TestImage fast(w, h, format.bits, format.channels);
+        TestImage fast(w, h, format.bits, format.channels, pad);
         fast.randomise(rng);
-        TestImage generic = fast;
-        const tag_POSTPROC post = PostOf(mode);
-        ASSERT_EQ(COMPOSITE_Arithmetic(&fast.desc, fast.data(), &src.desc, src.data(), &operand.desc,
-                                       operand.data(), op, &post),
-                  0);
-
-        RasterContext ctx{};
-        ctx.post = post;
-        SecondOperand second{operand.desc.width, operand.desc.height, operand.desc.stride, operand.data(), nullptr,
-                             nullptr};
-        ctx.op = &second;
-        DstGeometry geometry{};
-        RasterProcs procs{};
-        procs.proc = kProcs[op][f];
-        procs.prepLine = COMPOSITE_PrepLineArithmetic;
-        procs.postLine = COMPOSITE_PostLineArithmetic;
-        procs.prep = RASTER_Prep;
-        procs.post = RASTER_Post;
-        ASSERT_EQ(RASTER_Transe(&ctx, &generic.desc, generic.data(), &src.desc, src.data(), &geometry, &procs), 0);
-        ASSERT_EQ(fast.bytes, generic.bytes)
-            << "op " << op << " format " << format.bits << "x" << format.channels << " post " << mode;
+        ExpectSameAsGeneric(f, op, mode, src, operand, fast);
       }
+}
+
+INSTANTIATE_TEST_SUITE_P(ArithmeticDifferential, SimdLevels, ::testing::Values(nullptr, "avx2", "sse2"),
+                         [](const auto& info) { return std::string(info.param ? info.param : "widest"); });
+
+// 8-bit images of a million samples look stored values up in a table: an
+// operation of doubles, one of a division, one with post-processing.
+TEST(ArithmeticDifferential, LargeEightBitImagesMatchTheGenericDriver) {
+  std::mt19937 rng(52);
+  const std::pair<int32_t, int> cases[] = {{COMPOSITE_OP_POW, 0}, {COMPOSITE_OP_MOD, 0}, {COMPOSITE_OP_ADD, 2}};
+  for (const auto& [op, mode] : cases) {
+    TestImage src(1024, 1024, 8, 1), operand(1000, 1020, 8, 1), fast(1024, 1024, 8, 1);
+    src.randomise(rng);
+    operand.randomise(rng);
+    for (size_t i = 0; i < operand.bytes.size(); i += 2) operand.bytes[i] %= 40;
+    ExpectSameAsGeneric(0, op, mode, src, operand, fast);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The filters' stated values and quirks, their refusals and failures, and
-// the border they leave alone. Each case runs on the row loops and on the
-// driver with the exported procedures (MV_GENERIC_DRIVER).
+// the border they leave alone. Each case runs on the row loops (rows of at
+// least 64 window pixels) and on the driver with the exported procedures
+// (MV_GENERIC_DRIVER).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ TEST(SmoothCases, UniformBoxAverageAndItsRoundingQuirk) {
                         {27, 5, 5},    {29, 1, 0}, {29, 5, 4},  {29, 100, 99}, {1, 77, 77}};
   for (int bits : {8, 16}) {
     for (const Case& c : cases) {
-      TestImage src = Uniform(40, 35, bits, c.value);
+      TestImage src = Uniform(100, 35, bits, c.value);
       TestImage dst = RunBoth(SMOOTH_AverageFilter, src, c.size, Plain());
       ExpectInsideAndBorder(dst, c.size, c.expected, "size " + std::to_string(c.size));
     }
@@ -95,7 +96,7 @@ TEST(SmoothCases, UniformBoxAverageAndItsRoundingQuirk) {
 }
 
 TEST(SmoothCases, BoxAverageGainWrapsUnlessClipped) {
-  TestImage src = Uniform(12, 9, 8, 200);
+  TestImage src = Uniform(80, 9, 8, 200);
   tag_POSTPROC post = Plain();
   post.DoLinear = 1;
   post.Gain = 2.0;
@@ -110,20 +111,20 @@ TEST(SmoothCases, BoxAverageGainWrapsUnlessClipped) {
 
 TEST(SmoothCases, SizeOneAverageIsTheImageTimesTheGain) {
   std::mt19937 rng(3);
-  TestImage src(37, 5, 8);
+  TestImage src(77, 5, 8);
   mvtest::RandomSamples(src, rng, 255);
   tag_POSTPROC post = Plain();
   post.DoLinear = 1;
   post.Gain = 2.0;
   TestImage dst = RunBoth(SMOOTH_AverageFilter, src, 1, post);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 37; ++x) ASSERT_EQ(Sample(dst, x, y), (2 * Sample(src, x, y)) & 0xFF);
+    for (int x = 0; x < 77; ++x) ASSERT_EQ(Sample(dst, x, y), (2 * Sample(src, x, y)) & 0xFF);
 }
 
 TEST(SmoothCases, GaussianWithSigmaZeroIsTheBoxAverage) {
   std::mt19937 rng(4);
   for (int bits : {8, 16}) {
-    TestImage src = Random(45, 21, bits, rng);
+    TestImage src = Random(85, 21, bits, rng);
     for (int size : {3, 4, 7}) {
       auto flat = [](const tag_IMAGEDESC* d, void* o, void* i, int32_t s, const tag_POSTPROC* p) {
         return SMOOTH_GaussianFilter(d, o, i, 0.0, s, p);
@@ -151,13 +152,13 @@ TEST(SmoothCases, RankValuesOfOneWindow) {
 TEST(SmoothCases, SinglePointUnderTheRankFilters) {
   for (int bits : {8, 16}) {
     const unsigned top = bits == 8 ? 255 : 65535;
-    TestImage src = Uniform(9, 8, bits, 0);
-    SetSample(src, 4, 3, top);
+    TestImage src = Uniform(80, 8, bits, 0);
+    SetSample(src, 40, 3, top);
     for (auto f : {SMOOTH_MedianFilter, SMOOTH_MinimumFilter, SMOOTH_MaximumFilter}) {
       TestImage dst = RunBoth(f, src, 3, Plain());
       for (int y = 1; y < 7; ++y) {
-        for (int x = 1; x < 8; ++x) {
-          const bool block = f == SMOOTH_MaximumFilter && x >= 3 && x <= 5 && y >= 2 && y <= 4;
+        for (int x = 1; x < 79; ++x) {
+          const bool block = f == SMOOTH_MaximumFilter && x >= 39 && x <= 41 && y >= 2 && y <= 4;
           ASSERT_EQ(Sample(dst, x, y), block ? top : 0u) << bits << " bits at " << x << "," << y;
         }
       }
@@ -167,7 +168,7 @@ TEST(SmoothCases, SinglePointUnderTheRankFilters) {
 
 TEST(SmoothCases, ConstantResultNormalisesToTheTop) {
   for (int bits : {8, 16}) {
-    TestImage src = Uniform(11, 10, bits, 40);
+    TestImage src = Uniform(71, 10, bits, 40);
     tag_POSTPROC post = Plain();
     post.DoNormal = 1;
     for (const auto& f : kFilters) {
@@ -180,7 +181,7 @@ TEST(SmoothCases, ClipAppliesTheMaximumFirst) {
   // ClipMin above ClipMax: every value ends as ClipMin.
   std::mt19937 rng(6);
   for (int bits : {8, 16}) {
-    TestImage src = Random(23, 14, bits, rng);
+    TestImage src = Random(83, 14, bits, rng);
     tag_POSTPROC post = Plain();
     post.DoClip = 1;
     post.ClipMax = 100.0;
@@ -192,16 +193,16 @@ TEST(SmoothCases, ClipAppliesTheMaximumFirst) {
 TEST(SmoothCases, NormalisationSpansTheDestinationRange) {
   // A ramp: the extremes of every filter's result map to 0 and the top.
   for (int bits : {8, 16}) {
-    TestImage src(30, 9, bits);
+    TestImage src(90, 9, bits);
     for (int y = 0; y < 9; ++y)
-      for (int x = 0; x < 30; ++x) SetSample(src, x, y, static_cast<unsigned>(x * 7 + y));
+      for (int x = 0; x < 90; ++x) SetSample(src, x, y, static_cast<unsigned>(x * 7 + y));
     tag_POSTPROC post = Plain();
     post.DoNormal = 1;
     for (const auto& f : kFilters) {
       TestImage dst = RunBoth(f.run, src, 5, post);
       unsigned low = ~0u, high = 0;
       for (int y = 2; y < 7; ++y) {
-        for (int x = 2; x < 28; ++x) {
+        for (int x = 2; x < 88; ++x) {
           low = std::min(low, Sample(dst, x, y));
           high = std::max(high, Sample(dst, x, y));
         }
@@ -247,15 +248,15 @@ TEST(SmoothCases, ImageSmallerThanTheWindowIsLeftAlone) {
 }
 
 TEST(SmoothCases, EvenSizesReachFurtherToTheTopLeft) {
-  // A single point at (5, 5): a 4 x 4 maximum covers offsets -2 .. +1, so the
-  // point shows at x, y = 4 .. 7.
+  // A single point at (40, 5): a 4 x 4 maximum covers offsets -2 .. +1, so
+  // the point shows at x = 39 .. 42, y = 4 .. 7.
   for (int bits : {8, 16}) {
-    TestImage src = Uniform(12, 12, bits, 0);
-    SetSample(src, 5, 5, 200);
+    TestImage src = Uniform(80, 12, bits, 0);
+    SetSample(src, 40, 5, 200);
     TestImage dst = RunBoth(SMOOTH_MaximumFilter, src, 4, Plain());
     for (int y = 2; y < 10; ++y)
-      for (int x = 2; x < 10; ++x)
-        ASSERT_EQ(Sample(dst, x, y), x >= 4 && x <= 7 && y >= 4 && y <= 7 ? 200u : 0u) << x << "," << y;
+      for (int x = 2; x < 78; ++x)
+        ASSERT_EQ(Sample(dst, x, y), x >= 39 && x <= 42 && y >= 4 && y <= 7 ? 200u : 0u) << x << "," << y;
     // The Gaussian builds the weights of that window only (an even size
     // once wrote past its weights).
     RunBoth(smoothtest::Gaussian13, src, 4, Plain());
@@ -269,7 +270,7 @@ int FailLarge(size_t bytes) { return bytes >= 200000 ? 1 : 0; }
 TEST(SmoothCases, OutOfMemoryReturnsMinusThreeAndWritesNothing) {
   std::mt19937 rng(5);
   for (int bits : {8, 16}) {
-    TestImage src = Random(60, 40, bits, rng);
+    TestImage src = Random(90, 40, bits, rng);
     for (const auto& f : kFilters) {
       for (const char* path : {"fast", "generic"}) {
         std::unique_ptr<ScopedEnv> generic;

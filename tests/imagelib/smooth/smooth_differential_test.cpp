@@ -91,7 +91,8 @@ TEST_P(EveryPath, EverySizeAndRecord) {
   std::mt19937 rng(7 + bits);
   for (int size : {1, 2, 3, 4, 5, 6, 7, 9, 16}) {
     for (const auto& post : Records()) {
-      const int width = 20 + static_cast<int>(rng() % 120), height = 12 + static_cast<int>(rng() % 12);
+      // Rows of at least 64 window pixels, which the row loops take.
+      const int width = 64 + size + static_cast<int>(rng() % 100), height = 12 + static_cast<int>(rng() % 12);
       TestImage src(width, height, bits, 1, 1 + static_cast<int>(rng() % 8));
       // Small value ranges give the medians many ties.
       mvtest::RandomSamples(src, rng, rng() % 2 ? (bits == 8 ? 255u : 65535u) : 9u);
@@ -122,7 +123,7 @@ TEST(SmoothDifferential, LargeWindows) {
 }
 
 // Images wider than one strip and taller than one band of the 8-bit
-// histogram median, which takes the image in such pieces.
+// histogram median, which takes the image strip by strip, band by band.
 TEST(SmoothDifferential, MedianStripsAndBands) {
   std::mt19937 rng(13);
   const auto records = Records();

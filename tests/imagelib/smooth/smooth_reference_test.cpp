@@ -122,7 +122,7 @@ class Batch {
   }
 
  private:
-  static constexpr int kWidth = 41, kHeight = 31;
+  static constexpr int kWidth = 101, kHeight = 31;  // rows wide enough for the row loops
   struct Run {
     Case c;
     TestImage src, dst;

@@ -92,51 +92,47 @@ inline bool ChainStaysSmall(const RasterContext& c, double largest) {
   return m < 2.0e9;
 }
 
+// Stores raw[0..n) through part(), which takes the doubles of one vector
+// and gives their int32 values: several such vectors at a time, so that they
+// narrow to 8 or 16 bits in whole vectors.
+template <class I, class Raw, class Out, class Part>
+inline void StoreChunks(const Raw* raw, size_t n, Out* dst, Part&& part) {
+  constexpr int kL = I::template kLanes<double>;
+  constexpr int kChunk = I::template kLanes<int16_t>;
+  using VD = Vec<double, kL>;
+  ForChunks<Vec<int32_t, kChunk>>(n, [&](auto, size_t i) {
+    const auto values = Join<kChunk / kL>([&](int k) { return part(ToDoubles<VD>(raw + i + k * kL)); });
+    Store(dst + i, Convert<Out>(values));
+  });
+}
+
 // Post-processes the computed values raw[0..n) and stores them by the
 // engine's rule (truncated toward zero, low 8 or 16 bits). `small`: the
-// chain is known to keep every value within 32 bits.
+// chain is known to keep every value within 32 bits, so that the linear
+// step alone needs no check.
 template <class I, class Raw, class Out>
 inline void StoreRow(const Raw* raw, size_t n, Out* dst, const RasterContext& ctx, bool small) {
   constexpr int kL = I::template kLanes<double>;
   using VD = Vec<double, kL>;
   const LaneChain<VD> chain(ctx);
-  if (small) {
-    const tag_POSTPROC& p = ctx.post;
-    if (p.DoLinear != 0 && p.DoABSPrep == 0 && p.DoABSPost == 0 && p.DoClip == 0 && p.DoNormal == 0) {
-      // The averages' own record: the linear step alone.
-      const VD gain = chain.gain, offset = chain.offset;
-      ForChunks<VD, double>(n, [&](auto lane, size_t i) {
-        if constexpr (std::is_same_v<decltype(lane), double>) {
-          dst[i] = mvraster::StoreValue<Out>(RasterPostProcess(ctx, static_cast<double>(raw[i])));
-        } else {
-          Store(dst + i, Convert<Out>(Convert<int32_t>(ToDoubles<VD>(raw + i) * gain + offset)));
-        }
-      });
-      return;
-    }
-    ForChunks<VD, double>(n, [&](auto lane, size_t i) {
-      if constexpr (std::is_same_v<decltype(lane), double>) {
-        dst[i] = mvraster::StoreValue<Out>(RasterPostProcess(ctx, static_cast<double>(raw[i])));
-      } else {
-        Store(dst + i, Convert<Out>(Convert<int32_t>(chain(ToDoubles<VD>(raw + i)))));
-      }
-    });
+  const tag_POSTPROC& p = ctx.post;
+  if (small && p.DoLinear != 0 && p.DoABSPrep == 0 && p.DoABSPost == 0 && p.DoClip == 0 && p.DoNormal == 0) {
+    // The averages' own record: the linear step alone, and no value beyond
+    // 32 bits.
+    const VD gain = chain.gain, offset = chain.offset;
+    StoreChunks<I>(raw, n, dst, [&](VD v) { return Convert<int32_t>(v * gain + offset); });
     return;
   }
   const VD bottom = Splat<VD>(-2147483649.0), top = Splat<VD>(2147483648.0), zero{}, one = Splat<VD>(1.0);
   VD beyond{};  // 1 in lanes that met a value 32 bits could not truncate
-  ForChunks<VD, double>(n, [&](auto lane, size_t i) {
-    if constexpr (std::is_same_v<decltype(lane), double>) {
-      dst[i] = mvraster::StoreValue<Out>(RasterPostProcess(ctx, static_cast<double>(raw[i])));
-    } else {
-      // Each comparison feeds one selection of its own: merged masks would
-      // leave the vectors at widths the default build lacks.
-      const VD v = chain(ToDoubles<VD>(raw + i));
-      VD fits = v > bottom ? v : zero;  // NaN and the far negative to 0
-      fits = fits < top ? fits : zero;
-      beyond = fits == v ? beyond : one;
-      Store(dst + i, Convert<Out>(Convert<int32_t>(fits)));
-    }
+  StoreChunks<I>(raw, n, dst, [&](VD computed) {
+    // Each comparison feeds one selection of its own: merged masks would
+    // leave the vectors at widths the default build lacks.
+    const VD v = chain(computed);
+    VD fits = v > bottom ? v : zero;  // NaN and the far negative to 0
+    fits = fits < top ? fits : zero;
+    beyond = fits == v ? beyond : one;
+    return Convert<int32_t>(fits);
   });
   if (AnyLane(beyond)) {
     // Huge gains and NaN: the whole row again by the scalar rule.
@@ -148,13 +144,7 @@ inline void StoreRow(const Raw* raw, size_t n, Out* dst, const RasterContext& ct
 template <class I, class Raw, class Out>
 inline void NarrowRow(const Raw* raw, size_t n, Out* dst) {
   constexpr int kL = I::template kLanes<Raw>;
-  ForChunks<Vec<Raw, kL>, Raw>(n, [&](auto one, size_t i) {
-    if constexpr (std::is_same_v<decltype(one), Raw>) {
-      dst[i] = static_cast<Out>(raw[i]);
-    } else {
-      Store(dst + i, Convert<Out>(Load<Vec<Raw, kL>>(raw + i)));
-    }
-  });
+  ForChunks<Vec<Raw, kL>>(n, [&](auto, size_t i) { Store(dst + i, Convert<Out>(Load<Vec<Raw, kL>>(raw + i))); });
 }
 
 // Widens [low, high] by the post-processed values of raw[0..n), compared as
@@ -165,16 +155,10 @@ inline void RangeRow(const Raw* raw, size_t n, const RasterContext& plain, doubl
   using VD = Vec<double, kL>;
   const LaneChain<VD> chain(plain);
   VD lo = Splat<VD>(low), hi = Splat<VD>(high);
-  ForChunks<VD, double>(n, [&](auto one, size_t i) {
-    if constexpr (std::is_same_v<decltype(one), double>) {
-      const double v = RasterPostProcess(plain, static_cast<double>(raw[i]));
-      if (v < low) low = v;
-      if (v > high) high = v;
-    } else {
-      const VD v = chain(ToDoubles<VD>(raw + i));
-      lo = v < lo ? v : lo;
-      hi = v > hi ? v : hi;
-    }
+  ForChunks<VD>(n, [&](auto, size_t i) {
+    const VD v = chain(ToDoubles<VD>(raw + i));
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
   });
   for (int k = 0; k < kL; ++k) {
     if (lo[k] < low) low = lo[k];
@@ -207,36 +191,33 @@ inline void SetNormalisation(RasterContext& ctx, double low, double high, double
 }
 
 // How a row of computed values becomes pixels: through the post-processing
-// chain lane by lane (the values being at most `largest` in magnitude;
-// infinity when unknown), or, for values that are samples themselves as the
-// rank filters give, through a table of every sample value.
-struct Finish {
-  enum Kind { kLanes, kTable } kind;
-  double largest;
-};
-inline Finish ThroughLanes(double largest) { return {Finish::kLanes, largest}; }
-inline Finish ThroughTable() { return {Finish::kTable, 0.0}; }
+// chain lane by lane (the values being at most `largest` in magnitude), or,
+// for values that are samples themselves as the rank filters give, through
+// a table of every sample value.
+enum class Finish { kLanes, kTable };
 
-// Asks for the source row that window row y brings in and for y's pixels
-// ahead of time: rows start new pages, where the processor's own prefetch
-// stops.
+// Asks for the start of the source row that window row y brings in and of
+// y's pixels ahead of time: rows start new pages, where the processor's own
+// prefetch stops until it has seen a few lines of the new page.
 inline void PrefetchNextRows(const Frame& f, int64_t y) {
+  constexpr int64_t kLines = 16;
   const uint8_t* src = f.src + (y - f.hh + f.kh - 1) * f.stride;
   const uint8_t* dst = f.dst + y * f.stride + f.x0 * f.bytes;
   const int64_t srcBytes = static_cast<int64_t>(f.span()) * f.bytes, dstBytes = static_cast<int64_t>(f.n()) * f.bytes;
-  for (int64_t b = 0; b < srcBytes; b += 64) __builtin_prefetch(src + b, 0, 3);
-  for (int64_t b = 0; b < dstBytes; b += 64) __builtin_prefetch(dst + b, 1, 3);
+  for (int64_t b = 0; b < srcBytes && b < kLines * 64; b += 64) __builtin_prefetch(src + b, 0, 3);
+  for (int64_t b = 0; b < dstBytes && b < kLines * 64; b += 64) __builtin_prefetch(dst + b, 1, 3);
 }
 
 // Runs the window rows of a producer like the neighbourhood driver: with
 // DoNormal a first pass collects the range, then the main pass stores. The
 // producer's Start() begins a pass; Row(y, out) writes the n computed values
-// of window row y, rows in order. Returns 0, or -3 without a work row.
-template <class I, class Raw, class Out, class Producer>
-int32_t RunRows(RasterContext& ctx, const Frame& f, Producer& producer, Finish finish) {
+// of window row y, rows in order. `largest`: the largest magnitude of a
+// computed value (kLanes). Returns 0, or -3 without a work row.
+template <class I, class Raw, class Out, Finish kFinish, class Producer>
+int32_t RunRows(RasterContext& ctx, const Frame& f, Producer& producer, double largest = 0.0) {
   static_assert(sizeof(Out) == 1 || sizeof(Out) == 2);
   const size_t n = f.n();
-  const size_t tableBytes = finish.kind == Finish::kTable ? (size_t{1} << (8 * sizeof(Out))) * sizeof(Out) : 0;
+  const size_t tableBytes = kFinish == Finish::kTable ? (size_t{1} << (8 * sizeof(Out))) * sizeof(Out) : 0;
   WorkBlock work;
   if (!work.Acquire({n * sizeof(Raw), tableBytes})) return -3;
   Raw* row = work.Take<Raw>(n * sizeof(Raw));
@@ -254,11 +235,11 @@ int32_t RunRows(RasterContext& ctx, const Frame& f, Producer& producer, Finish f
         ctx.post.DoNormal = 1;
         SetNormalisation(ctx, low, high, f.bytes == 2 ? 65535.0 : 255.0);
       }
-      if (finish.kind == Finish::kTable) {
+      if constexpr (kFinish == Finish::kTable) {
         asComputed = BuildTable(ctx, table);
       } else {
         asComputed = std::is_integral_v<Raw> && IsIdentity(ctx.post);
-        small = ChainStaysSmall(ctx, finish.largest);
+        small = ChainStaysSmall(ctx, largest);
       }
     }
     producer.Start();
@@ -275,12 +256,10 @@ int32_t RunRows(RasterContext& ctx, const Frame& f, Producer& producer, Finish f
         RangeRow<I>(row, n, plain, low, high);
       } else if (target != row) {
         continue;
+      } else if constexpr (kFinish == Finish::kTable) {
+        for (size_t i = 0; i < n; ++i) out[i] = table[row[i]];
       } else if (asComputed) {
         if constexpr (std::is_integral_v<Raw>) NarrowRow<I>(row, n, out);
-      } else if (finish.kind == Finish::kTable) {
-        if constexpr (std::is_integral_v<Raw>) {
-          for (size_t i = 0; i < n; ++i) out[i] = table[row[i]];
-        }
       } else {
         StoreRow<I>(row, n, out, ctx, small);
       }

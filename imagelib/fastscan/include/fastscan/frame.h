@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fastscan/simd.h"
 #include "mv/imagedesc.h"
 
 namespace fastscan {
@@ -45,7 +46,8 @@ inline bool WindowEmpty(const tag_IMAGEDESC& desc, int64_t kw, int64_t kh) {
 // row loops cannot stand in for the driver: several samples per pixel (the
 // driver then mixes pixel and sample steps), rows that overlap or run
 // backwards, samples off their alignment, or source and destination sharing
-// bytes (the driver would read what it wrote). MV_GENERIC_DRIVER in the
+// bytes (the driver would read what it wrote), or rows of fewer than
+// kMinRow window pixels (too few to gain anything). MV_GENERIC_DRIVER in the
 // environment sends every call to the driver, for the tests that compare.
 inline bool MakeFrame(const tag_IMAGEDESC& desc, void* dst, const void* src, int64_t kw, int64_t kh, Frame* f) {
   if (std::getenv("MV_GENERIC_DRIVER") != nullptr) return false;
@@ -69,7 +71,7 @@ inline bool MakeFrame(const tag_IMAGEDESC& desc, void* dst, const void* src, int
   f->x1 = width - f->hw;
   f->y0 = f->hh;
   f->y1 = height - f->hh;
-  return f->x1 > f->x0 && f->y1 > f->y0;
+  return f->x1 - f->x0 >= static_cast<int64_t>(kMinRow) && f->y1 > f->y0;
 }
 
 }  // namespace fastscan

@@ -138,20 +138,20 @@ inline V Max(V a, V b) {
   return a < b ? b : a;
 }
 
-// Runs f(V{}, i) over [0, n) a vector at a time; a short tail is covered by
-// one more vector ending at n (f must be a pure function of its inputs);
-// rows shorter than a vector run f(S{}, i) per element.
-template <class V, class S, class F>
+// Every row loop takes rows of at least this many elements (the lanes of
+// the widest vector of bytes), so that it runs on whole vectors only.
+constexpr size_t kMinRow = 64;
+
+// Runs f(V{}, i) over [0, n) a vector at a time, n at least one vector; a
+// short tail is covered by one more vector ending at n, so f must be a pure
+// function of its inputs.
+template <class V, class F>
 inline void ForChunks(size_t n, F&& f) {
   constexpr size_t kL = kLanesOf<V>;
-  if (n >= kL) {
-    // One call site, so that the body is expanded once.
-    for (size_t i = 0;; i = i + 2 * kL <= n ? i + kL : n - kL) {
-      f(V{}, i);
-      if (i + kL == n) break;
-    }
-  } else {
-    for (size_t i = 0; i < n; ++i) f(S{}, i);
+  // One call site, so that the body is expanded once.
+  for (size_t i = 0;; i = i + 2 * kL <= n ? i + kL : n - kL) {
+    f(V{}, i);
+    if (i + kL >= n) break;
   }
 }
 
@@ -171,6 +171,32 @@ template <class V, class F>
 inline void ForPadded(size_t n, F&& f) {
   constexpr size_t kL = kLanesOf<V>;
   for (size_t i = 0; i < n; i += kL) f(V{}, i);
+}
+
+template <class V, size_t... K>
+inline auto JoinPair(const V& a, const V& b, std::index_sequence<K...>) {
+  return __builtin_shufflevector(a, b, K...);
+}
+// part(0) .. part(kParts - 1), vectors of one type, side by side in one
+// vector of kParts times their lanes.
+template <int kParts, class F>
+inline auto Join(F&& part) {
+  if constexpr (kParts == 1) {
+    return part(0);
+  } else {
+    const auto low = Join<kParts / 2>(part);
+    const auto high = Join<kParts / 2>([&](int k) { return part(k + kParts / 2); });
+    return JoinPair(low, high, std::make_index_sequence<2 * kLanesOf<decltype(low)>>());
+  }
+}
+
+// Calls f(std::integral_constant<int, n>{}) for 1 <= n <= kMost, so that a
+// small count known only at run time becomes a constant the loop unrolls.
+template <int kMost, class F>
+inline void WithCount(int n, F&& f) {
+  [&]<int... K>(std::integer_sequence<int, K...>) {
+    ((n == K + 1 ? (f(std::integral_constant<int, K + 1>{}), 0) : 0), ...);
+  }(std::make_integer_sequence<int, kMost>());
 }
 
 enum class Level { kSse2 = 0, kAvx2 = 1, kAvx512 = 2 };
