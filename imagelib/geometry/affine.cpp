@@ -1,5 +1,6 @@
 // The affine transformation: every destination pixel takes its value from
 // the source position that the inverse map assigns to it.
+#include <algorithm>
 #include <cmath>
 
 #include "affine_rows.h"
@@ -53,8 +54,9 @@ int32_t GEOMETRY_AffineTransformation(const tag_IMAGEDESC* dstDesc, void* dst, c
     // The caller filled the destination with the blank level; a destination
     // without pixels has no first sample to read.
     uint16_t blank = 0;
-    if (dst != nullptr && dstDesc->width > 0 && dstDesc->height > 0)
-      blank = bits == 8 ? *static_cast<const uint8_t*>(dst) : mvraster::LoadSample<uint16_t>(static_cast<const uint8_t*>(dst));
+    const auto* first = static_cast<const uint8_t*>(dst);
+    if (first != nullptr && dstDesc->width > 0 && dstDesc->height > 0)
+      blank = bits == 8 ? *first : mvraster::LoadSample<uint16_t>(first);
     for (int i = 0; i < 4; ++i) {
       if (bits == 8)
         work.blank8[i] = static_cast<uint8_t>(blank);
@@ -62,8 +64,10 @@ int32_t GEOMETRY_AffineTransformation(const tag_IMAGEDESC* dstDesc, void* dst, c
         work.blank16[i] = blank;
     }
   }
-  const mvgeometry::AffineRow row = interpolation == 0 ? mvgeometry::NearestRowFor(bits, channels)
-                                                       : mvgeometry::BilinearRowFor(bits, channels);
+  const mvgeometry::AffineSource source{work.src, std::max(srcDesc->width, 0), std::max(srcDesc->height, 0),
+                                        srcDesc->stride};
+  const mvgeometry::AffineRows rows = interpolation == 0 ? mvgeometry::NearestRowsFor(source, bits, channels)
+                                                         : mvgeometry::BilinearRowsFor(source, bits, channels);
 
   RasterContext ctx{};
   ctx.op = &work;
@@ -74,8 +78,32 @@ int32_t GEOMETRY_AffineTransformation(const tag_IMAGEDESC* dstDesc, void* dst, c
   procs.postLine = RASTER_PostLine;
   procs.prep = GEOMETRY_AffinePrep;
   procs.post = RASTER_Post;
-  return mvgeometry::ScanByRows(&ctx, dstDesc, dst, srcDesc, src, &geometry, procs,
-                                [&work, row](RasterContext* c, uint32_t y, int32_t x0, int32_t x1) {
-                                  row(work, mvgeometry::SourceOf(*c), y, x0, x1, c->dstCur);
-                                });
+  // Rows are gathered into tall bands, each row with its plan, and a band is
+  // computed in narrow blocks, top to bottom: along a block's rows the
+  // source lines move little, so they stay in the first-level cache, and
+  // within a row the block crosses about 16 source rows (whose lines, a
+  // power-of-two stride apart, compete for the same cache sets).
+  constexpr int kBandRows = 256;
+  const double rowsPerPixel = std::fabs(work.m10);
+  const int32_t blockWidth = rowsPerPixel * 256 <= 16 ? 256 : std::max(16, static_cast<int32_t>(16 / rowsPerPixel));
+  const size_t pixelBytes = static_cast<size_t>(channels) * bits / 8;
+  struct BandRow {
+    uint32_t y;
+    uint8_t* dst;
+    mvgeometry::RowPlan plan;
+  } band[kBandRows];
+  int count = 0;
+  return mvgeometry::ScanByRows(
+      &ctx, dstDesc, dst, srcDesc, src, &geometry, procs, [&](RasterContext* c, uint32_t y, int32_t x0, int32_t x1) {
+        const mvgeometry::AffineSource from = mvgeometry::SourceOf(*c);
+        band[count++] = {y, c->dstCur, rows.plan(work, from, y, x0, x1)};
+        if (count < kBandRows && static_cast<int32_t>(y) + 1 < c->y1) return;
+        for (int32_t bx = x0; bx < x1; bx += blockWidth) {
+          const int32_t bxEnd = x1 - bx < blockWidth ? x1 : bx + blockWidth;
+          for (int r = 0; r < count; ++r)
+            rows.run(work, from, band[r].plan, band[r].y, bx, bxEnd,
+                     band[r].dst + static_cast<size_t>(bx - x0) * pixelBytes);
+        }
+        count = 0;
+      });
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "mvgeometry.h"
@@ -98,14 +100,25 @@ std::vector<std::array<double, 8>> Maps(std::mt19937& rng) {
   return maps;
 }
 
-TEST(GeometryDifferential, Affine) {
+// Every vector width the processor has: the widest, AVX2, the baseline.
+class SimdLevels : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != nullptr) setenv("MV_SIMD", GetParam(), 1);
+  }
+  void TearDown() override { unsetenv("MV_SIMD"); }
+};
+
+TEST_P(SimdLevels, Affine) {
   std::mt19937 rng(23);
   for (const Layout& l : kLayouts)
     for (const auto& m : Maps(rng))
       for (int interpolation : {0, 1}) {
-        TestImage src(Size(rng), Size(rng), l.bits, l.channels);
+        // Small images, and larger ones whose rows have long fast intervals.
+        const int scale = rng() % 3 == 0 ? 4 : 1;
+        TestImage src(scale * Size(rng), scale * Size(rng), l.bits, l.channels);
         src.randomise(rng);
-        Pair p(Size(rng), Size(rng), l, rng);
+        Pair p(scale * Size(rng), scale * Size(rng), l, rng);
         ASSERT_EQ(GEOMETRY_AffineTransformation(&p.fast.desc, p.fast.data(), &src.desc, src.data(), m[0], m[1],
                                                 m[2], m[3], m[4], m[5], m[6], m[7], interpolation),
                   0);
@@ -130,5 +143,8 @@ TEST(GeometryDifferential, Affine) {
         ASSERT_EQ(p.fast.bytes, p.generic.bytes) << l.bits << "x" << l.channels << " interpolation " << interpolation;
       }
 }
+
+INSTANTIATE_TEST_SUITE_P(GeometryDifferential, SimdLevels, ::testing::Values(nullptr, "avx2", "sse2"),
+                         [](const auto& info) { return std::string(info.param ? info.param : "widest"); });
 
 }  // namespace
