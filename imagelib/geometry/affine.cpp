@@ -85,7 +85,9 @@ int32_t GEOMETRY_AffineTransformation(const tag_IMAGEDESC* dstDesc, void* dst, c
   // power-of-two stride apart, compete for the same cache sets).
   constexpr int kBandRows = 256;
   const double rowsPerPixel = std::fabs(work.m10);
-  const int32_t blockWidth = rowsPerPixel * 256 <= 16 ? 256 : std::max(16, static_cast<int32_t>(16 / rowsPerPixel));
+  // Whole groups of 16 pixels, so that the lanes of the fast loops fill.
+  const int32_t blockWidth =
+      rowsPerPixel * 256 <= 16 ? 256 : std::max(16, static_cast<int32_t>(16 / rowsPerPixel) / 16 * 16);
   const size_t pixelBytes = static_cast<size_t>(channels) * bits / 8;
   struct BandRow {
     uint32_t y;
