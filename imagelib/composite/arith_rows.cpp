@@ -7,7 +7,10 @@
 // in a table the rules fill once.
 #include "arith_rows.h"
 
+#include <emmintrin.h>
+
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -70,17 +73,56 @@ inline void InBlocks(size_t count, const Samples& samples) {
     return;
   }
   size_t i = 0;
+  // Four blocks a turn keep more lines in flight.
+  for (; i + 4 * kBlock <= count; i += 4 * kBlock) {
+    samples(i, kBlock);
+    samples(i + kBlock, kBlock);
+    samples(i + 2 * kBlock, kBlock);
+    samples(i + 3 * kBlock, kBlock);
+  }
   for (; i + kBlock <= count; i += kBlock) samples(i, kBlock);
   if (i < count) samples(count - kBlock, kBlock);
 }
 
+// Samples [head, ...) of a run in whole blocks, each computed into a line
+// aside and written with non-temporal stores, which need not read the
+// destination's lines first; returns where the blocks end. dst + head lies
+// on a cache-line boundary. Every value is computed before it is stored.
 template <Op op, class T, bool kPost>
+inline size_t StreamBlocks(const RasterContext& ctx, const uint8_t* src, const uint8_t* operand, uint8_t* dst,
+                           size_t head, size_t count) {
+  constexpr size_t kBytes = kBlock * sizeof(T);
+  size_t i = head;
+  for (; i + kBlock <= count; i += kBlock) {
+    alignas(64) uint8_t line[kBytes];
+    InsideSamples<op, T, kPost>(ctx, src + i * sizeof(T), operand + i * sizeof(T), line, kBlock);
+    for (size_t j = 0; j < kBytes; j += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i * sizeof(T) + j),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(line + j)));
+  }
+  _mm_sfence();
+  return i;
+}
+
+template <Op op, class T, bool kPost, bool kStream = false>
 inline void Row(const RasterContext& context, const uint8_t*, const uint8_t* src, const uint8_t* operand,
                 uint8_t* dst, size_t nInside, size_t nOutside) {
   const RasterContext ctx = context;  // a copy no store can change
-  InBlocks(nInside, [&](size_t i, size_t n) {
-    InsideSamples<op, T, kPost>(ctx, src + i * sizeof(T), operand + i * sizeof(T), dst + i * sizeof(T), n);
-  });
+  // Long runs first go up to a cache-line boundary of the destination, so
+  // that no vector store of the blocks is split across two lines.
+  size_t head = (0 - reinterpret_cast<uintptr_t>(dst)) % 64 / sizeof(T);
+  if (nInside < kBlock + head) head = 0;
+  InsideSamples<op, T, kPost>(ctx, src, operand, dst, head);
+  if (kStream && (reinterpret_cast<uintptr_t>(dst) + head * sizeof(T)) % 64 == 0 && nInside >= 2 * kBlock + head) {
+    const size_t end = StreamBlocks<op, T, kPost>(ctx, src, operand, dst, head, nInside);
+    InsideSamples<op, T, kPost>(ctx, src + end * sizeof(T), operand + end * sizeof(T), dst + end * sizeof(T),
+                                nInside - end);
+  } else {
+    InBlocks(nInside - head, [&, s = src + head * sizeof(T), o = operand + head * sizeof(T),
+                              d = dst + head * sizeof(T)](size_t i, size_t n) {
+      InsideSamples<op, T, kPost>(ctx, s + i * sizeof(T), o + i * sizeof(T), d + i * sizeof(T), n);
+    });
+  }
   src += nInside * sizeof(T);
   dst += nInside * sizeof(T);
   InBlocks(nOutside, [&](size_t i, size_t n) {
@@ -106,16 +148,16 @@ void FillTable(const RasterContext& ctx, uint8_t* table) {
 #define MV_AVX2 __attribute__((target("avx2"), flatten))
 #define MV_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx2"), flatten))
 
-template <Op op, class T, bool kPost>
+template <Op op, class T, bool kPost, bool kStream = false>
 MV_AVX2 void RowAvx2(const RasterContext& ctx, const uint8_t* table, const uint8_t* src, const uint8_t* operand,
                      uint8_t* dst, size_t nInside, size_t nOutside) {
-  Row<op, T, kPost>(ctx, table, src, operand, dst, nInside, nOutside);
+  Row<op, T, kPost, kStream>(ctx, table, src, operand, dst, nInside, nOutside);
 }
 
-template <Op op, class T, bool kPost>
+template <Op op, class T, bool kPost, bool kStream = false>
 MV_AVX512 void RowAvx512(const RasterContext& ctx, const uint8_t* table, const uint8_t* src, const uint8_t* operand,
                          uint8_t* dst, size_t nInside, size_t nOutside) {
-  Row<op, T, kPost>(ctx, table, src, operand, dst, nInside, nOutside);
+  Row<op, T, kPost, kStream>(ctx, table, src, operand, dst, nInside, nOutside);
 }
 
 enum Level { kBase, kAvx2, kAvx512, kLevels };
@@ -141,6 +183,19 @@ constexpr std::array<std::array<ArithRow, kLevels>, sizeof...(I)> RowTable(std::
 
 template <class T, bool kPost>
 constexpr auto kRows = RowTable<T, kPost>(std::make_index_sequence<kOpCount>{});
+
+// The same without post-processing, streaming the destination.
+template <class T, size_t... I>
+constexpr std::array<std::array<ArithRow, kLevels>, sizeof...(I)> StreamRowTable(std::index_sequence<I...>) {
+  return {{{Row<static_cast<Op>(I), T, false, true>, RowAvx2<static_cast<Op>(I), T, false, true>,
+            RowAvx512<static_cast<Op>(I), T, false, true>}...}};
+}
+
+template <class T>
+constexpr auto kStreamRows = StreamRowTable<T>(std::make_index_sequence<kOpCount>{});
+
+// Destinations from this size on would not stay in the caches anyway.
+constexpr int64_t kStreamBytes = int64_t{8} << 20;
 
 template <bool kPost, size_t... I>
 constexpr std::array<void (*)(const RasterContext&, uint8_t*), sizeof...(I)> FillTable(std::index_sequence<I...>) {
@@ -168,8 +223,11 @@ ArithRow ArithRowFor(int32_t operation, int bitsPerSample, const RasterContext& 
     return TableRow;
   }
   const Level level = SimdLevel();
-  if (bitsPerSample == 8) return (post ? kRows<uint8_t, true> : kRows<uint8_t, false>)[operation][level];
-  if (bitsPerSample == 16) return (post ? kRows<uint16_t, true> : kRows<uint16_t, false>)[operation][level];
+  const bool stream = !post && samples * (bitsPerSample / 8) >= kStreamBytes;
+  if (bitsPerSample == 8)
+    return (stream ? kStreamRows<uint8_t> : post ? kRows<uint8_t, true> : kRows<uint8_t, false>)[operation][level];
+  if (bitsPerSample == 16)
+    return (stream ? kStreamRows<uint16_t> : post ? kRows<uint16_t, true> : kRows<uint16_t, false>)[operation][level];
   return nullptr;
 }
 

@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "mvcomposite.h"
@@ -42,34 +45,46 @@ void Bytes(benchmark::State& state, const Image& image) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.bytes.size()));
 }
 
+// The images of a format, made once, so that every operation and its OpenCV
+// counterpart run on the same memory.
+struct Images {
+  Image src, operand, dst;
+  Images(int bits, int channels) : src(bits, channels, 1), operand(bits, channels, 2), dst(bits, channels, 3) {}
+};
+
+Images& ImagesOf(int bits, int channels) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Images>> made;
+  auto& images = made[{bits, channels}];
+  if (images == nullptr) images = std::make_unique<Images>(bits, channels);
+  return *images;
+}
+
 // args: bits, channels
 void Memcpy(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
-  Image dst(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2);
+  Images& images = ImagesOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), src.bytes.size());
+    std::memcpy(images.dst.data(), images.src.data(), images.src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, src);
+  Bytes(state, images.src);
 }
 
 // args: operation, bits, channels
 void Arithmetic(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(1)), channels = static_cast<int>(state.range(2));
-  Image src(bits, channels, 1), operand(bits, channels, 2), dst(bits, channels, 3);
+  Images& images = ImagesOf(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   tag_POSTPROC post{};
   post.Gain = 1;
   for (auto _ : state)
-    benchmark::DoNotOptimize(COMPOSITE_Arithmetic(&dst.desc, dst.data(), &src.desc, src.data(), &operand.desc,
-                                                  operand.data(), static_cast<int32_t>(state.range(0)), &post));
-  Bytes(state, src);
+    benchmark::DoNotOptimize(COMPOSITE_Arithmetic(&images.dst.desc, images.dst.data(), &images.src.desc,
+                                                  images.src.data(), &images.operand.desc, images.operand.data(),
+                                                  static_cast<int32_t>(state.range(0)), &post));
+  Bytes(state, images.src);
 }
 
 // args: 0 add, 1 max, 2 bitwise_and; bits; channels
 void OpenCv(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(1)), channels = static_cast<int>(state.range(2));
-  Image src(bits, channels, 1), operand(bits, channels, 2), dst(bits, channels, 3);
-  cv::Mat a = src.mat(), b = operand.mat(), out = dst.mat();
+  Images& images = ImagesOf(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  cv::Mat a = images.src.mat(), b = images.operand.mat(), out = images.dst.mat();
   for (auto _ : state) {
     switch (state.range(0)) {
       case 0: cv::add(a, b, out); break;
@@ -78,15 +93,26 @@ void OpenCv(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  Bytes(state, src);
+  Bytes(state, images.src);
 }
 
-BENCHMARK(Memcpy)->Args({8, 1})->Args({8, 3})->Args({16, 1})->Unit(benchmark::kMillisecond);
-// Add, Max and And beside their OpenCV counterparts.
-BENCHMARK(Arithmetic)
-    ->ArgsProduct({{COMPOSITE_OP_ADD, COMPOSITE_OP_MAX, COMPOSITE_OP_AND}, {8, 16}, {1, 3}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenCv)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}})->Unit(benchmark::kMillisecond);
+// Add, Max and And, each right after memcpy of its images and beside its
+// OpenCV counterpart, so that the three run under the same conditions.
+const bool kPairs = [] {
+  const int32_t kOps[] = {COMPOSITE_OP_ADD, COMPOSITE_OP_MAX, COMPOSITE_OP_AND};
+  for (int bits : {8, 16})
+    for (int channels : {1, 3}) {
+      benchmark::RegisterBenchmark("Memcpy", Memcpy)->Args({bits, channels})->Unit(benchmark::kMillisecond);
+      for (int k = 0; k < 3; ++k) {
+        benchmark::RegisterBenchmark("Arithmetic", Arithmetic)
+            ->Args({kOps[k], bits, channels})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("OpenCv", OpenCv)->Args({k, bits, channels})->Unit(benchmark::kMillisecond);
+      }
+    }
+  return true;
+}();
+
 // Every other operation on 8-bit gray.
 BENCHMARK(Arithmetic)
     ->ArgsProduct({{COMPOSITE_OP_SUB, COMPOSITE_OP_MULTI, COMPOSITE_OP_DIV, COMPOSITE_OP_MOD, COMPOSITE_OP_MIN,

@@ -121,4 +121,29 @@ TEST(ArithmeticDifferential, LargeEightBitImagesMatchTheGenericDriver) {
   }
 }
 
+// Destinations of 8 MB and more are written with streaming stores from a
+// cache-line boundary on: whole images as one run, rows of a padded image
+// one by one (each starting elsewhere within a line), and rows that leave
+// the operand part way.
+TEST(ArithmeticDifferential, StreamedDestinationsMatchTheGenericDriver) {
+  std::mt19937 rng(53);
+  struct Case {
+    int32_t op;
+    int f, width, height, pad, operandWidth;
+  };
+  const Case cases[] = {{COMPOSITE_OP_ADD, 0, 4096, 2048, 0, 4096},
+                        {COMPOSITE_OP_MAX, 3, 2048, 2048, 3, 2048},
+                        {COMPOSITE_OP_SUB, 0, 4099, 2048, 3, 3000}};
+  for (const Case& c : cases) {
+    const Format& format = kFormats[c.f];
+    TestImage src(c.width, c.height, format.bits, format.channels, c.pad),
+        operand(c.operandWidth, c.height, format.bits, format.channels, c.pad),
+        fast(c.width, c.height, format.bits, format.channels, c.pad);
+    src.randomise(rng);
+    operand.randomise(rng);
+    fast.randomise(rng);
+    ExpectSameAsGeneric(c.f, c.op, 0, src, operand, fast);
+  }
+}
+
 }  // namespace
