@@ -115,8 +115,18 @@ BENCHMARK(Memcpy)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReCanvas)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyHalf)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeInterlace)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Affine)->ArgsProduct({{1, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(CvWarpAffine)->ArgsProduct({{1, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Each affine case right beside its OpenCV counterpart, so that both run
+// under the same conditions.
+const bool kAffinePairs = [] {
+  for (int channels : {1, 3})
+    for (int interpolation : {0, 1}) {
+      benchmark::RegisterBenchmark("Affine", Affine)->Args({channels, interpolation})->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("CvWarpAffine", CvWarpAffine)
+          ->Args({channels, interpolation})
+          ->Unit(benchmark::kMillisecond);
+    }
+  return true;
+}();
 
 }  // namespace
 
