@@ -7,6 +7,7 @@
 #include <random>
 
 #include "image_builder.h"
+#include "scoped_env.h"
 
 namespace mvtest {
 
@@ -29,14 +30,5 @@ inline void RandomSamples(TestImage& img, std::mt19937& rng, unsigned top) {
   for (int y = 0; y < img.desc.height; ++y)
     for (int x = 0; x < img.desc.width; ++x) SetSample(img, x, y, pick(rng));
 }
-
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-  const char* name;
-  ScopedEnv(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(name); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-};
 
 }  // namespace mvtest

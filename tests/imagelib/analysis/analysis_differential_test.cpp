@@ -9,6 +9,7 @@
 #include "analysis_results.h"
 #include "image_builder.h"
 #include "mvanalisys.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ using analytest::Features;
 using analytest::Projections;
 using mvtest::TestImage;
 
-struct ScopedEnv {
-  const char* name;
-  ScopedEnv(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(name); }
-};
+using mvtest::ScopedEnv;
 
 enum class Path { kGeneric, kWide, kSse2 };
 

@@ -11,6 +11,7 @@
 
 #include "mvcomposite.h"
 #include "test_image.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -72,14 +73,7 @@ void ExpectSameAsGeneric(int f, int32_t op, int mode, TestImage& src, TestImage&
                                        << kFormats[f].channels << " post " << mode;
 }
 
-// Every vector width the processor has: the widest, AVX2, the baseline.
-class SimdLevels : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (GetParam() != nullptr) setenv("MV_SIMD", GetParam(), 1);
-  }
-  void TearDown() override { unsetenv("MV_SIMD"); }
-};
+using mvtest::SimdLevels;
 
 TEST_P(SimdLevels, RowLoopsMatchTheGenericDriver) {
   std::mt19937 rng(51);
@@ -104,8 +98,7 @@ TEST_P(SimdLevels, RowLoopsMatchTheGenericDriver) {
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(ArithmeticDifferential, SimdLevels, ::testing::Values(nullptr, "avx2", "sse2"),
-                         [](const auto& info) { return std::string(info.param ? info.param : "widest"); });
+INSTANTIATE_TEST_SUITE_P(ArithmeticDifferential, SimdLevels, mvtest::AllSimdLevels(), mvtest::SimdLevelName);
 
 // 8-bit images of a million samples look stored values up in a table: an
 // operation of doubles, one of a division, one with post-processing.

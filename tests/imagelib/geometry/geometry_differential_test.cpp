@@ -11,6 +11,7 @@
 
 #include "mvgeometry.h"
 #include "test_image.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -100,14 +101,7 @@ std::vector<std::array<double, 8>> Maps(std::mt19937& rng) {
   return maps;
 }
 
-// Every vector width the processor has: the widest, AVX2, the baseline.
-class SimdLevels : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (GetParam() != nullptr) setenv("MV_SIMD", GetParam(), 1);
-  }
-  void TearDown() override { unsetenv("MV_SIMD"); }
-};
+using mvtest::SimdLevels;
 
 TEST_P(SimdLevels, Affine) {
   std::mt19937 rng(23);
@@ -144,7 +138,6 @@ TEST_P(SimdLevels, Affine) {
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(GeometryDifferential, SimdLevels, ::testing::Values(nullptr, "avx2", "sse2"),
-                         [](const auto& info) { return std::string(info.param ? info.param : "widest"); });
+INSTANTIATE_TEST_SUITE_P(GeometryDifferential, SimdLevels, mvtest::AllSimdLevels(), mvtest::SimdLevelName);
 
 }  // namespace

@@ -10,18 +10,14 @@
 #include "mvmorphology.h"
 #include "mvplatform/memblock.h"
 #include "image_builder.h"
+#include "scoped_env.h"
 
 namespace {
 
 using mvtest::TestImage;
 using Op = std::function<int32_t(const tag_IMAGEDESC*, void*, void*)>;
 
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-  const char* name;
-  ScopedEnv(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(name); }
-};
+using mvtest::ScopedEnv;
 struct GenericDriver : ScopedEnv {
   GenericDriver() : ScopedEnv("MV_GENERIC_DRIVER", "1") {}
 };
