@@ -4,42 +4,36 @@
 #include <stdlib.h>
 
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <random>
-#include <vector>
 
+#include "bench_image.h"
 #include "mvanalisys.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
 
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> pixels, copy;
-  Image() : pixels(size_t{kSide} * kSide), copy(pixels.size()) {
-    desc.width = desc.height = kSide;
-    desc.stride = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = 8;
-    desc.channels = 1;
+const bool kOneThread = mvbench::OpenCvOnOneThread();
+
+struct Images {
+  Image pixels{8, 1, mvbench::kZeros}, copy{8, 1, mvbench::kZeros};
+  Images() {
     std::mt19937 rng(1);
-    for (auto& p : pixels) p = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
-    cv::setNumThreads(1);
+    for (auto& p : pixels.bytes) p = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
   }
-  cv::Mat mat() { return cv::Mat(kSide, kSide, CV_8UC1, pixels.data()); }
 };
 
-Image& Shared() {
-  static Image image;
-  return image;
+Images& Shared() {
+  static Images images;
+  return images;
 }
 
-void Bytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide); }
+void Bytes(benchmark::State& state) { mvbench::SetBytes(state, Shared().pixels); }
 
 void BM_Memcpy(benchmark::State& state) {
-  Image& im = Shared();
+  Images& im = Shared();
   for (auto _ : state) {
-    std::memcpy(im.copy.data(), im.pixels.data(), im.pixels.size());
+    std::memcpy(im.copy.data(), im.pixels.data(), im.pixels.bytes.size());
     benchmark::ClobberMemory();
   }
   Bytes(state);
@@ -47,11 +41,11 @@ void BM_Memcpy(benchmark::State& state) {
 
 // Arg: the selection word (0xF all four, 0x4 column sums, 0x8 row sums, 0xC both sums).
 void BM_Projections(benchmark::State& state) {
-  Image& im = Shared();
+  Images& im = Shared();
   const auto selection = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
     void* slots[ByLocationSlotCount] = {};
-    benchmark::DoNotOptimize(ANALY_GetCharacteristicsByLocation(&im.desc, im.pixels.data(), &selection, slots));
+    benchmark::DoNotOptimize(ANALY_GetCharacteristicsByLocation(&im.pixels.desc, im.pixels.data(), &selection, slots));
     ANALY_FreeByLocationBuffer(slots);
   }
   Bytes(state);
@@ -59,8 +53,8 @@ void BM_Projections(benchmark::State& state) {
 
 // Arg: 0 column sums, 1 row sums, 2 both.
 void BM_CvReduce(benchmark::State& state) {
-  Image& im = Shared();
-  const cv::Mat src = im.mat();
+  Images& im = Shared();
+  const cv::Mat src = im.pixels.mat();
   cv::Mat columns, rows;
   for (auto _ : state) {
     if (state.range(0) != 1) cv::reduce(src, columns, 0, cv::REDUCE_SUM, CV_32S);
@@ -71,12 +65,12 @@ void BM_CvReduce(benchmark::State& state) {
 }
 
 void BM_Features(benchmark::State& state) {
-  Image& im = Shared();
+  Images& im = Shared();
   const auto selection = static_cast<uint32_t>(state.range(0));
   if (state.range(1) != 0) setenv("MV_GENERIC_DRIVER", "1", 1);
   for (auto _ : state) {
     void* slots[AnalyColor::SlotCount] = {};
-    benchmark::DoNotOptimize(ANALY_GetCharacteristicsByColor(&im.desc, im.pixels.data(), &selection, slots));
+    benchmark::DoNotOptimize(ANALY_GetCharacteristicsByColor(&im.pixels.desc, im.pixels.data(), &selection, slots));
     ANALY_FreeByColorBuffer(slots);
   }
   unsetenv("MV_GENERIC_DRIVER");

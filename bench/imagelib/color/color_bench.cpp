@@ -6,38 +6,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 #include <vector>
 
+#include "bench_image.h"
 #include "mvcolor.h"
 #include "mvplatform/memblock.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
+using mvbench::kSide;
 
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  Image(int bits, int channels) {
-    desc.width = desc.height = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = static_cast<uint16_t>(bits);
-    desc.channels = static_cast<uint16_t>(channels);
-    desc.colourType = channels == 1 ? 0 : channels == 3 ? 3 : 5;
-    desc.stride = kSide * channels * bits / 8;
-    bytes.resize(static_cast<size_t>(desc.stride) * kSide);
-    std::mt19937 rng(1);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat(int type) { return cv::Mat(kSide, kSide, type, data(), static_cast<size_t>(desc.stride)); }
-};
-
-void Pixels(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
-}
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
 int32_t Generic(Image& dst, Image& src, RasterPixelProc proc, void* op) {
   RasterContext ctx;
@@ -63,7 +44,7 @@ void Memcpy8(benchmark::State& state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void Memcpy24(benchmark::State& state) {
@@ -72,7 +53,7 @@ void Memcpy24(benchmark::State& state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void GrayScale24(benchmark::State& state) {
@@ -83,7 +64,7 @@ void GrayScale24(benchmark::State& state) {
     COLOR_GrayScale(&dst.desc, dst.data(), &src.desc, src.data(), nullptr);
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void GrayScale24Generic(benchmark::State& state) {
@@ -92,17 +73,17 @@ void GrayScale24Generic(benchmark::State& state) {
     Generic(dst, src, COLOR_GrayScale24To8Proc, nullptr);
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void CvCvtColorGray(benchmark::State& state) {
   Image src(8, 3), dst(8, 1);
-  cv::Mat in = src.mat(CV_8UC3), out = dst.mat(CV_8UC1);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) {
     cv::cvtColor(in, out, cv::COLOR_BGR2GRAY);
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void MonoChrome(benchmark::State& state) {
@@ -114,17 +95,17 @@ void MonoChrome(benchmark::State& state) {
     COLOR_MonoChrome(&dst.desc, dst.data(), &src.desc, src.data(), 0, 128, 0, nullptr);
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void CvThreshold(benchmark::State& state) {
   Image src(8, 1), dst(8, 1);
-  cv::Mat in = src.mat(CV_8UC1), out = dst.mat(CV_8UC1);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) {
     cv::threshold(in, out, 127, 255, cv::THRESH_BINARY);  // v > 127: v >= 128
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void Inverse8(benchmark::State& state) {
@@ -135,17 +116,17 @@ void Inverse8(benchmark::State& state) {
     COLOR_Inverse(&src.desc, dst.data(), src.data());
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void CvBitwiseNot(benchmark::State& state) {
   Image src(8, 1), dst(8, 1);
-  cv::Mat in = src.mat(CV_8UC1), out = dst.mat(CV_8UC1);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) {
     cv::bitwise_not(in, out);
     benchmark::ClobberMemory();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 struct Tables {
@@ -193,13 +174,13 @@ void Histogram8(benchmark::State& state) {
     fast.run(image);
     fast.release();
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void CvCalcHist(benchmark::State& state) {
   Image image(8, 1);
   if (state.range(0) != 0) WithRuns(image);
-  cv::Mat in = image.mat(CV_8UC1), hist;
+  cv::Mat in = image.mat(), hist;
   const int channels[] = {0};
   const int sizes[] = {256};
   const float range[] = {0, 256};
@@ -208,19 +189,12 @@ void CvCalcHist(benchmark::State& state) {
     cv::calcHist(&in, 1, channels, cv::Mat(), hist, 1, sizes, ranges);
     benchmark::DoNotOptimize(hist.data);
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
-
-const bool kSingleThreaded = [] {
-  cv::setNumThreads(1);
-  return true;
-}();
 
 }  // namespace
 
-// The machine is shared: the fastest repetition is the steadiest figure.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define MV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+#define MV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", mvbench::Fastest)
 MV_BENCH(Memcpy8);
 MV_BENCH(Memcpy24);
 MV_BENCH(GrayScale24);

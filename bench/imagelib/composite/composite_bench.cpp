@@ -5,45 +5,16 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <opencv2/core.hpp>
-#include <random>
 #include <utility>
-#include <vector>
 
+#include "bench_image.h"
 #include "mvcomposite.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
 
-const bool kSingleThreaded = [] {
-  cv::setNumThreads(0);
-  return true;
-}();
-
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  Image(int bits, int channels, uint32_t seed) {
-    desc.width = desc.height = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = static_cast<uint16_t>(bits);
-    desc.channels = static_cast<uint16_t>(channels);
-    desc.colourType = channels == 1 ? 0 : channels == 3 ? 3 : 5;
-    desc.stride = kSide * channels * bits / 8;
-    bytes.resize(static_cast<size_t>(desc.stride) * kSide);
-    std::mt19937 rng(seed);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat() {
-    const int depth = desc.bitsPerSample == 8 ? CV_8U : CV_16U;
-    return cv::Mat(kSide, kSide, CV_MAKETYPE(depth, desc.channels), data(), static_cast<size_t>(desc.stride));
-  }
-};
-
-void Bytes(benchmark::State& state, const Image& image) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.bytes.size()));
-}
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
 // The images of a format, made once, so that every operation and its OpenCV
 // counterpart run on the same memory.
@@ -66,7 +37,7 @@ void Memcpy(benchmark::State& state) {
     std::memcpy(images.dst.data(), images.src.data(), images.src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, images.src);
+  mvbench::SetBytes(state, images.src);
 }
 
 // args: operation, bits, channels
@@ -78,7 +49,7 @@ void Arithmetic(benchmark::State& state) {
     benchmark::DoNotOptimize(COMPOSITE_Arithmetic(&images.dst.desc, images.dst.data(), &images.src.desc,
                                                   images.src.data(), &images.operand.desc, images.operand.data(),
                                                   static_cast<int32_t>(state.range(0)), &post));
-  Bytes(state, images.src);
+  mvbench::SetBytes(state, images.src);
 }
 
 // args: 0 add, 1 max, 2 bitwise_and; bits; channels
@@ -93,7 +64,7 @@ void OpenCv(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  Bytes(state, images.src);
+  mvbench::SetBytes(state, images.src);
 }
 
 // Add, Max and And, each right after memcpy of its images and beside its

@@ -4,45 +4,22 @@
 // exported procedures before it is timed.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
-#include <vector>
 
+#include "bench_image.h"
 #include "edge_test_image.h"
 #include "mvedge.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
 
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  explicit Image(bool random) {
-    desc.width = desc.height = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = 8;
-    desc.channels = 1;
-    desc.stride = kSide;
-    bytes.resize(static_cast<size_t>(kSide) * kSide);
-    if (random) {
-      std::mt19937 rng(1);
-      for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-    }
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat() { return cv::Mat(kSide, kSide, CV_8UC1, data(), kSide); }
-};
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
 Image& Source() {
-  static Image image(true);
+  static Image image(8, 1);
   return image;
-}
-
-void Pixels(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 
 int32_t Generic(Image& dst, Image& src, uint32_t type, int32_t combine) {
@@ -51,12 +28,12 @@ int32_t Generic(Image& dst, Image& src, uint32_t type, int32_t combine) {
 
 void Memcpy8(benchmark::State& state) {
   Image& src = Source();
-  Image dst(false);
+  Image dst(8, 1, mvbench::kZeros);
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), dst.bytes.size());
     benchmark::DoNotOptimize(dst.data());
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 // Args: operator type, combine.
@@ -64,7 +41,7 @@ void Edge8(benchmark::State& state) {
   const auto type = static_cast<uint32_t>(state.range(0));
   const auto combine = static_cast<int32_t>(state.range(1));
   Image& src = Source();
-  Image dst(false), generic(false);
+  Image dst(8, 1, mvbench::kZeros), generic(8, 1, mvbench::kZeros);
   tag_POSTPROC post{};
   if (EDGE_Filter(&src.desc, dst.data(), src.data(), type, combine, &post) != 0 ||
       Generic(generic, src, type, combine) != 0 || generic.bytes != dst.bytes) {
@@ -75,18 +52,18 @@ void Edge8(benchmark::State& state) {
     EDGE_Filter(&src.desc, dst.data(), src.data(), type, combine, &post);
     benchmark::DoNotOptimize(dst.data());
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 void Sobel8Generic(benchmark::State& state) {
   Image& src = Source();
-  Image dst(false);
+  Image dst(8, 1, mvbench::kZeros);
   Generic(dst, src, 2, 0);
   for (auto _ : state) {
     Generic(dst, src, 2, 0);
     benchmark::DoNotOptimize(dst.data());
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 // Sobel x and y, absolute values saturated to 8 bits and added (OpenCV's
@@ -105,7 +82,7 @@ void CvSobelAbsSum(benchmark::State& state) {
     run();
     benchmark::DoNotOptimize(out.data);
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
 
 // Sobel x and y in float, magnitude, converted to 8 bits.
@@ -122,19 +99,12 @@ void CvSobelMagnitude(benchmark::State& state) {
     run();
     benchmark::DoNotOptimize(out.data);
   }
-  Pixels(state);
+  mvbench::SetItems(state);
 }
-
-const bool kSingleThreaded = [] {
-  cv::setNumThreads(1);
-  return true;
-}();
 
 }  // namespace
 
-// The machine is shared: the fastest repetition is the steadiest figure.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define MV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+#define MV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", mvbench::Fastest)
 MV_BENCH(Memcpy8);
 MV_BENCH(Edge8)->ArgNames({"type", "combine"})->Args({2, 0})->Args({2, 1})->Args({0, 0})->Args({1, 0})->Args({3, 0});
 MV_BENCH(CvSobelAbsSum);

@@ -5,77 +5,51 @@
 
 #include <cmath>
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
-#include <vector>
 
+#include "bench_image.h"
 #include "mvgeometry.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
+using mvbench::kSide;
 
-const bool kSingleThreaded = [] {
-  cv::setNumThreads(0);
-  return true;
-}();
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  Image(int channels, int height = kSide) {
-    desc.width = kSide;
-    desc.height = height;
-    desc.bitsPerSample = desc.bitsPerSample2 = 8;
-    desc.channels = static_cast<uint16_t>(channels);
-    desc.colourType = channels == 1 ? 0 : 3;
-    desc.stride = kSide * channels;
-    bytes.resize(static_cast<size_t>(desc.stride) * height);
-    std::mt19937 rng(1);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat() {
-    return cv::Mat(desc.height, kSide, desc.channels == 1 ? CV_8UC1 : CV_8UC3, data(),
-                   static_cast<size_t>(desc.stride));
-  }
-};
-
-void Bytes(benchmark::State& state, const Image& image) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.bytes.size()));
-}
+// The 8-bit images of every case here: the first argument is their channels.
+int Channels(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void Memcpy(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)));
+  Image src(8, Channels(state)), dst(8, Channels(state));
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void ReCanvas(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)));
+  Image src(8, Channels(state)), dst(8, Channels(state));
   for (auto _ : state) benchmark::DoNotOptimize(GEOMETRY_ReCanvas(&dst.desc, dst.data(), &src.desc, src.data()));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 // Half the rows of the source: the bytes processed are those written.
 void DeInterlace(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)), kSide / 2);
+  Image src(8, Channels(state)), dst(8, Channels(state), 1, kSide / 2);
   for (auto _ : state)
     benchmark::DoNotOptimize(GEOMETRY_DeInterlace(&dst.desc, dst.data(), &src.desc, src.data(), 0, 1));
-  Bytes(state, dst);
+  mvbench::SetBytes(state, dst);
 }
 
 void MemcpyHalf(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)), kSide / 2);
+  Image src(8, Channels(state)), dst(8, Channels(state), 1, kSide / 2);
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), dst.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, dst);
+  mvbench::SetBytes(state, dst);
 }
 
 // A rotation by 30 degrees about the centre, slightly enlarged: most of the
@@ -88,16 +62,16 @@ constexpr double kCentre = (kSide - 1) / 2.0;
 
 // args: channels, interpolation
 void Affine(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)));
+  Image src(8, Channels(state)), dst(8, Channels(state));
   const int interpolation = static_cast<int>(state.range(1));
   for (auto _ : state)
     benchmark::DoNotOptimize(GEOMETRY_AffineTransformation(&dst.desc, dst.data(), &src.desc, src.data(), kA, kB, kC,
                                                            kD, kCentre, kCentre, kCentre, kCentre, interpolation));
-  Bytes(state, dst);
+  mvbench::SetBytes(state, dst);
 }
 
 void CvWarpAffine(benchmark::State& state) {
-  Image src(static_cast<int>(state.range(0))), dst(static_cast<int>(state.range(0)));
+  Image src(8, Channels(state)), dst(8, Channels(state));
   const double D = kA * kD - kB * kC;
   const double m00 = kD / D, m01 = -kB / D, m10 = -kC / D, m11 = kA / D;
   const cv::Matx23d inverse(m00, m01, kCentre - m00 * kCentre - m01 * kCentre, m10, m11,
@@ -108,7 +82,7 @@ void CvWarpAffine(benchmark::State& state) {
     cv::warpAffine(in, out, inverse, out.size(), flags, cv::BORDER_TRANSPARENT);
     benchmark::ClobberMemory();
   }
-  Bytes(state, dst);
+  mvbench::SetBytes(state, dst);
 }
 
 BENCHMARK(Memcpy)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

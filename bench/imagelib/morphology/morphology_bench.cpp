@@ -4,33 +4,28 @@
 #include <stdlib.h>
 
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
-#include <vector>
 
+#include "bench_image.h"
 #include "mvmorphology.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
+using mvbench::kSide;
+
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
 struct Images {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> src, dst;
-  Images() : src(size_t{kSide} * kSide), dst(src.size()) {
-    desc.width = desc.height = kSide;
-    desc.stride = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = 8;
-    desc.channels = 1;
+  Image src{8, 1, mvbench::kZeros}, dst{8, 1, mvbench::kZeros};
+  Images() {
     // Blobs rather than noise: runs of white and black like a binarised photo.
     std::mt19937 rng(1);
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) src[size_t{y} * kSide + x] = ((x / 7 + y / 5 + rng() % 3) % 4) < 2 ? 255 : 0;
-    cv::setNumThreads(1);
+      for (int x = 0; x < kSide; ++x)
+        src.bytes[static_cast<size_t>(y) * kSide + x] = ((x / 7 + y / 5 + rng() % 3) % 4) < 2 ? 255 : 0;
   }
-  cv::Mat srcMat() { return cv::Mat(kSide, kSide, CV_8UC1, src.data()); }
-  cv::Mat dstMat() { return cv::Mat(kSide, kSide, CV_8UC1, dst.data()); }
 };
 
 Images& Shared() {
@@ -38,12 +33,12 @@ Images& Shared() {
   return images;
 }
 
-void Bytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide); }
+void Bytes(benchmark::State& state) { mvbench::SetBytes(state, Shared().src); }
 
 void BM_Memcpy(benchmark::State& state) {
   Images& im = Shared();
   for (auto _ : state) {
-    std::memcpy(im.dst.data(), im.src.data(), im.src.size());
+    std::memcpy(im.dst.data(), im.src.data(), im.src.bytes.size());
     benchmark::ClobberMemory();
   }
   Bytes(state);
@@ -54,7 +49,7 @@ void BM_Ours(benchmark::State& state) {
   Images& im = Shared();
   const auto connectivity = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Op(&im.desc, im.dst.data(), im.src.data(), connectivity));
+    benchmark::DoNotOptimize(Op(&im.src.desc, im.dst.data(), im.src.data(), connectivity));
     benchmark::ClobberMemory();
   }
   Bytes(state);
@@ -63,7 +58,7 @@ void BM_Ours(benchmark::State& state) {
 void BM_CustomAll(benchmark::State& state) {
   Images& im = Shared();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(MORPH_CustomFilter(&im.desc, im.dst.data(), im.src.data(), 1, 1, 0xFF));
+    benchmark::DoNotOptimize(MORPH_CustomFilter(&im.src.desc, im.dst.data(), im.src.data(), 1, 1, 0xFF));
     benchmark::ClobberMemory();
   }
   Bytes(state);
@@ -73,7 +68,7 @@ void BM_ShrinkGenericDriver(benchmark::State& state) {
   Images& im = Shared();
   setenv("MV_GENERIC_DRIVER", "1", 1);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(MORPH_ShrinkFilter(&im.desc, im.dst.data(), im.src.data(), 8));
+    benchmark::DoNotOptimize(MORPH_ShrinkFilter(&im.src.desc, im.dst.data(), im.src.data(), 8));
     benchmark::ClobberMemory();
   }
   unsetenv("MV_GENERIC_DRIVER");
@@ -84,7 +79,7 @@ template <bool Erode>
 void BM_OpenCv(benchmark::State& state) {
   Images& im = Shared();
   const cv::Mat kernel = cv::getStructuringElement(state.range(0) == 4 ? cv::MORPH_CROSS : cv::MORPH_RECT, {3, 3});
-  cv::Mat src = im.srcMat(), dst = im.dstMat();
+  cv::Mat src = im.src.mat(), dst = im.dst.mat();
   for (auto _ : state) {
     if (Erode)
       cv::erode(src, dst, kernel);

@@ -3,37 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
 #include <vector>
 
+#include "bench_image.h"
 #include "mvraster.h"
 
 namespace {
 
-constexpr int kSide = 4096;
-
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  Image(int bits, int channels) {
-    desc.width = desc.height = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = static_cast<uint16_t>(bits);
-    desc.channels = static_cast<uint16_t>(channels);
-    desc.colourType = channels == 1 ? 0 : 3;
-    desc.stride = kSide * channels * bits / 8;
-    bytes.resize(static_cast<size_t>(desc.stride) * kSide);
-    std::mt19937 rng(1);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat(int type) { return cv::Mat(kSide, kSide, type, data(), static_cast<size_t>(desc.stride)); }
-};
-
-void Bytes(benchmark::State& state, const Image& image) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.bytes.size()));
-}
+using mvbench::Image;
 
 void Memcpy8(benchmark::State& state) {
   Image src(8, 1), dst(8, 1);
@@ -41,7 +20,7 @@ void Memcpy8(benchmark::State& state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void Memcpy16(benchmark::State& state) {
@@ -50,7 +29,7 @@ void Memcpy16(benchmark::State& state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 // The row driver with the gray copy procedure: one indirect call per pixel.
@@ -63,7 +42,7 @@ void TranseCopy8(benchmark::State& state) {
     benchmark::DoNotOptimize(
         RASTER_Transe(&ctx, &dst.desc, dst.data(), &src.desc, src.data(), &geometry, &procs));
   }
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 // The neighbourhood driver with the 3 x 3 convolution procedure.
@@ -81,7 +60,7 @@ void Filter3x3(benchmark::State& state) {
     kernel.kw = kernel.kh = 3;
     benchmark::DoNotOptimize(RASTER_Filter(&ctx, &src.desc, dst.data(), src.data(), &kernel, &procs));
   }
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void DepthLut8(benchmark::State& state) {
@@ -92,16 +71,16 @@ void DepthLut8(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(RASTER_Depth(&dst.desc, dst.data(), &src.desc, src.data(), table.data(), nullptr,
                                           nullptr, nullptr, &post));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void OpenCvLut8(benchmark::State& state) {
   Image src(8, 1), dst(8, 1);
   cv::Mat table(1, 256, CV_8U);
   for (int v = 0; v < 256; ++v) table.at<uint8_t>(v) = static_cast<uint8_t>(255 - v);
-  cv::Mat in = src.mat(CV_8U), out = dst.mat(CV_8U);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) cv::LUT(in, table, out);
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void Depth16To8(benchmark::State& state) {
@@ -112,7 +91,7 @@ void Depth16To8(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(RASTER_Depth(&dst.desc, dst.data(), &src.desc, src.data(), table.data(), nullptr,
                                           nullptr, nullptr, &post));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void DepthRgb8(benchmark::State& state) {
@@ -123,16 +102,16 @@ void DepthRgb8(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(RASTER_Depth(&dst.desc, dst.data(), &src.desc, src.data(), table.data(), table.data(),
                                           table.data(), nullptr, &post));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void OpenCvLutRgb8(benchmark::State& state) {
   Image src(8, 3), dst(8, 3);
   cv::Mat table(1, 256, CV_8UC3);
   for (int v = 0; v < 256; ++v) table.at<cv::Vec3b>(v) = cv::Vec3b::all(static_cast<uint8_t>(255 - v));
-  cv::Mat in = src.mat(CV_8UC3), out = dst.mat(CV_8UC3);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) cv::LUT(in, table, out);
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 std::vector<double> Kernel(int size) {
@@ -149,7 +128,7 @@ void CustomFilter8(benchmark::State& state) {
   const tag_POSTPROC post{};
   for (auto _ : state)
     benchmark::DoNotOptimize(RASTER_CustomFilter(&src.desc, dst.data(), src.data(), k.data(), size, &post));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void CustomFilter16(benchmark::State& state) {
@@ -159,7 +138,7 @@ void CustomFilter16(benchmark::State& state) {
   const tag_POSTPROC post{};
   for (auto _ : state)
     benchmark::DoNotOptimize(RASTER_CustomFilter(&src.desc, dst.data(), src.data(), k.data(), size, &post));
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 // OpenCV's correlation with a double kernel, 8-bit in and out (saturating
@@ -169,9 +148,9 @@ void OpenCvFilter2D8(benchmark::State& state) {
   Image src(8, 1), dst(8, 1);
   const std::vector<double> k = Kernel(size);
   cv::Mat kernel(size, size, CV_64F, const_cast<double*>(k.data()));
-  cv::Mat in = src.mat(CV_8U), out = dst.mat(CV_8U);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) cv::filter2D(in, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 void OpenCvFilter2D16(benchmark::State& state) {
@@ -179,9 +158,9 @@ void OpenCvFilter2D16(benchmark::State& state) {
   Image src(16, 1), dst(16, 1);
   const std::vector<double> k = Kernel(size);
   cv::Mat kernel(size, size, CV_64F, const_cast<double*>(k.data()));
-  cv::Mat in = src.mat(CV_16U), out = dst.mat(CV_16U);
+  cv::Mat in = src.mat(), out = dst.mat();
   for (auto _ : state) cv::filter2D(in, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT);
-  Bytes(state, src);
+  mvbench::SetBytes(state, src);
 }
 
 }  // namespace

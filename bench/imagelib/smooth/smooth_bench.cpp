@@ -4,35 +4,18 @@
 // cv::dilate with a k x k rectangle (and cv::GaussianBlur for orientation).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
-#include <vector>
 
+#include "bench_image.h"
 #include "mvsmooth.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+using mvbench::Image;
 
-struct Image {
-  tag_IMAGEDESC desc{};
-  std::vector<uint8_t> bytes;
-  explicit Image(int bits = 8) {
-    desc.width = desc.height = kSide;
-    desc.bitsPerSample = desc.bitsPerSample2 = static_cast<uint16_t>(bits);
-    desc.channels = 1;
-    desc.stride = kSide * bits / 8;
-    bytes.resize(static_cast<size_t>(desc.stride) * kSide);
-    std::mt19937 rng(1);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-  }
-  uint8_t* data() { return bytes.data(); }
-  cv::Mat mat() { return cv::Mat(kSide, kSide, desc.bitsPerSample == 16 ? CV_16U : CV_8U, data()); }
-};
+const bool kOneThread = mvbench::OpenCvOnOneThread();
 
 // The default record of a function: no post-processing step.
 tag_POSTPROC Plain() {
@@ -44,24 +27,23 @@ tag_POSTPROC Plain() {
 
 // The images of one depth, made once: no run pays for first touches.
 Image& Source(int bits) {
-  static Image eight(8), sixteen(16);
+  static Image eight(8, 1), sixteen(16, 1);
   return bits == 16 ? sixteen : eight;
 }
 Image& Destination(int bits) {
-  static Image eight(8), sixteen(16);
+  static Image eight(8, 1), sixteen(16, 1);
   return bits == 16 ? sixteen : eight;
 }
 
 template <class F>
 void Run(benchmark::State& state, int bits, F f) {
-  cv::setNumThreads(1);
   Image& src = Source(bits);
   Image& dst = Destination(bits);
   for (auto _ : state) {
     f(src, dst, static_cast<int>(state.range(0)));
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.bytes.size()));
+  mvbench::SetBytes(state, src);
 }
 
 void Memcpy8(benchmark::State& state) {
@@ -71,7 +53,7 @@ void Memcpy8(benchmark::State& state) {
     std::memcpy(dst.data(), src.data(), src.bytes.size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.bytes.size()));
+  mvbench::SetBytes(state, src);
 }
 
 using SmoothEntry = int32_t (*)(const tag_IMAGEDESC*, void*, void*, int32_t, const tag_POSTPROC*);
@@ -126,8 +108,7 @@ void CvGaussianBlur(benchmark::State& state) {
 // meet the same load; the minimum of the repetitions is the figure to compare.
 void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes) {
   for (int k : sizes) b->Arg(k);
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ComputeStatistics(
-      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ComputeStatistics("min", mvbench::Fastest);
 }
 
 void Register() {
