@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "busy_cursor.h"
+#include "mvplatform/busy_cursor.h"
 #include "clipboard_dib.h"
 #include "mvdocument/mvrchild.h"
 #include "mvfrontends/frontends.h"

@@ -1,5 +1,5 @@
 // Opening an image file into the current slot.
-#include "busy_cursor.h"
+#include "mvplatform/busy_cursor.h"
 #include "mvdocument/mvrchild.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"

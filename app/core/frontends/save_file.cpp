@@ -1,5 +1,5 @@
 // Saving the current image to a file in its own format.
-#include "busy_cursor.h"
+#include "mvplatform/busy_cursor.h"
 #include "mvdocument/mvrchild.h"
 #include "mvfrontends/frontends.h"
 

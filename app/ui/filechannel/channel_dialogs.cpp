@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "mvfilechannel/comfileioproc.h"
+#include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/msgbox.h"
-#include "wait_cursor.h"
 
 namespace {
 std::string FolderOf(const std::string& path) {
@@ -69,7 +69,7 @@ int clsComFileIOProc::RunDialog(int channel, const tag_FILEINFO& info, bool save
   if (!FileDialogRun(request)) return 999;
   dialog.filterIndex = request.filterIndex;
 
-  WaitCursor wait;
+  BusyCursor busy;
   tag_FILEINFO chosen;
   chosen.Path = request.fileName;
   chosen.Folder = FolderOf(request.fileName);
@@ -104,7 +104,7 @@ int clsComFileIOProc::Save(const tag_FILEINFO& info) { return Transfer(info, tru
 int clsComFileIOProc::Transfer(const tag_FILEINFO& info, bool save) {
   const int channel = m_nCurrent;
   if (m_Data[channel].Mode == (save ? 1 : 2)) return -702;
-  WaitCursor wait;
+  BusyCursor busy;
   tag_FILEINFO file = info;
   int result = save ? SaveFile(channel, file) : LoadFile(channel, file);
   if (result == 0) {

@@ -18,6 +18,7 @@
 #include "mvmainwin/mainproc.h"
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/busy_cursor.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
@@ -26,14 +27,6 @@ clsEnv* g_Env = nullptr;
 clsMovraPrm* g_MovraPrm = nullptr;
 clsMainProc* g_MainProc = nullptr;
 TChildProc* g_ChildProc = nullptr;
-
-namespace {
-// An hourglass while a start-up or shut-down step runs.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
 
 TFormMain::TFormMain(const std::string& programPath, const std::vector<std::string>& arguments,
                      DocumentFactory documentFactory)

@@ -14,6 +14,7 @@
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/busy_cursor.h"
 #include "mvplatform/msgbox.h"
 #include "mvview/childproc.h"
 
@@ -245,9 +246,8 @@ void clsMainProc::UpdateActions() {
 void clsMainProc::ClearClipboard() {
   QClipboard* clip = QGuiApplication::clipboard();
   if (!clip) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  BusyCursor busy;
   clip->clear();
-  QApplication::restoreOverrideCursor();
 }
 
 void clsMainProc::ImportBookkeeping() {

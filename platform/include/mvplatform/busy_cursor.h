@@ -1,4 +1,5 @@
-// The hourglass for a scope, when there is a GUI application.
+// The hourglass for a scope, restored on every path out; nothing when no GUI
+// application runs (tools and tests without one).
 #pragma once
 #include <QCursor>
 #include <QGuiApplication>
