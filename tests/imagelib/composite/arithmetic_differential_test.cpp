@@ -10,8 +10,9 @@
 #include <string>
 
 #include "mvcomposite.h"
-#include "test_image.h"
+#include "row_driver.h"
 #include "scoped_env.h"
+#include "test_image.h"
 
 namespace {
 
@@ -56,19 +57,13 @@ void ExpectSameAsGeneric(int f, int32_t op, int mode, TestImage& src, TestImage&
   ASSERT_EQ(COMPOSITE_Arithmetic(&fast.desc, fast.data(), &src.desc, src.data(), &operand.desc, operand.data(), op,
                                  &post),
             0);
-  RasterContext ctx{};
-  ctx.post = post;
   SecondOperand second{operand.desc.width, operand.desc.height, operand.desc.stride, operand.data(), nullptr,
                        nullptr};
-  ctx.op = &second;
-  DstGeometry geometry{};
-  RasterProcs procs{};
-  procs.proc = kProcs[op][f];
-  procs.prepLine = COMPOSITE_PrepLineArithmetic;
-  procs.postLine = COMPOSITE_PostLineArithmetic;
-  procs.prep = RASTER_Prep;
-  procs.post = RASTER_Post;
-  ASSERT_EQ(RASTER_Transe(&ctx, &generic.desc, generic.data(), &src.desc, src.data(), &geometry, &procs), 0);
+  ASSERT_EQ(mvtest::RunRowDriver(
+                generic.desc, generic.data(), src.desc, src.data(),
+                mvtest::RowDriverProcs(kProcs[op][f], COMPOSITE_PrepLineArithmetic, COMPOSITE_PostLineArithmetic),
+                &second, &post),
+            0);
   ASSERT_EQ(fast.bytes, generic.bytes) << "op " << op << " format " << kFormats[f].bits << "x"
                                        << kFormats[f].channels << " post " << mode;
 }

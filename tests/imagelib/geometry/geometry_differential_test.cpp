@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "mvgeometry.h"
-#include "test_image.h"
+#include "row_driver.h"
 #include "scoped_env.h"
+#include "test_image.h"
 
 namespace {
 
@@ -43,16 +44,8 @@ struct Pair {
 
 int32_t Generic(Pair& p, TestImage& src, RasterPixelProc proc, RasterLineProc prepLine, RasterLineProc postLine,
                 RasterScanProc prep, void* op) {
-  RasterContext ctx{};
-  ctx.op = op;
-  DstGeometry geometry{};
-  RasterProcs procs{};
-  procs.proc = proc;
-  procs.prepLine = prepLine;
-  procs.postLine = postLine;
-  procs.prep = prep;
-  procs.post = RASTER_Post;
-  return RASTER_Transe(&ctx, &p.generic.desc, p.generic.data(), &src.desc, src.data(), &geometry, &procs);
+  return mvtest::RunRowDriver(p.generic.desc, p.generic.data(), src.desc, src.data(),
+                              mvtest::RowDriverProcs(proc, prepLine, postLine, prep), op);
 }
 
 TEST(GeometryDifferential, ReCanvas) {
