@@ -4,9 +4,14 @@
 #include <QAction>
 #include <QApplication>
 
+#include "mvdialogs/optdlgfactory.h"
 #include "mvenv/docenv.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
+
+std::unique_ptr<IMvrOptionDlg> ProgramDocUi::CreateOptionDlg(const MvrOptionDlgRequest& request) {
+  return ::CreateOptionDlg(request);
+}
 
 void ProgramDocUi::SetBusy(bool busy) {
   if (busy) {

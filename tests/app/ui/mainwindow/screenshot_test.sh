@@ -3,11 +3,9 @@
 # screen shows the image pixel for pixel (1:1). Skipped without xvfb-run.
 set -euo pipefail
 program=$1
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of the program folder, so the settings it writes stay out of the build.
-cp -al "$(dirname "$program")" "$work/bin"
+support=$(cd "$(dirname "$0")/../../../support" && pwd)
+source "$support/xvfb_session.sh"
+mv_xvfb_prepare "$program"
 /usr/bin/python3 - "$work/img.bmp" <<'PY'
 import sys
 import numpy as np
@@ -18,33 +16,9 @@ Image.fromarray(rgb).save(sys.argv[1])
 PY
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
-unset QT_QPA_PLATFORM
-export ASAN_OPTIONS=detect_leaks=0
-"$work/bin/$(basename "$program")" "$work/img.bmp" &
-pid=\$!
-status=1
-for i in \$(seq 1 40); do
-  sleep 0.5
-  import -window root "$work/shot.png" 2>/dev/null || continue
-  if /usr/bin/python3 - "$work/img.bmp" "$work/shot.png" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-img = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(np.int32)
-shot = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(np.int32)
-h, w, _ = img.shape
-ys, xs = np.nonzero(np.all(shot == img[0, 0], axis=-1))
-for y0, x0 in zip(ys, xs):
-    if y0 + h <= shot.shape[0] and x0 + w <= shot.shape[1] and np.array_equal(shot[y0:y0 + h, x0:x0 + w], img):
-        print("image shown 1:1 at", x0, y0)
-        sys.exit(0)
-sys.exit(1)
-PY
-  then status=0; break; fi
-done
-kill \$pid 2>/dev/null || true
-wait \$pid 2>/dev/null || true
-exit \$status
+set -euo pipefail
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
+mv_wait_for_picture "$work/img.bmp"
 SH
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/run.sh"
+mv_xvfb_run "$work/run.sh"

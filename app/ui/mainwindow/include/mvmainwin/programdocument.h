@@ -10,12 +10,11 @@ class clsEnv;
 class clsEnvDocServices;
 class clsMvrFrontEnds;
 
-// The user interface the document calls. Until the option dialogs and result
-// windows are part of the program, functions run with their stored
-// parameters and show no result window.
+// The user interface the document calls: the option dialogs; functions
+// without a result window yet show none.
 class MV_CLASS_EXPORT ProgramDocUi : public IMvrDocUi {
  public:
-  std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest&) override { return nullptr; }
+  std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override;
   void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
   bool ShowAnalyResult(HWINDOW, int, void*) override { return false; }
   void SetBusy(bool busy) override;

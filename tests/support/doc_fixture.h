@@ -1,6 +1,6 @@
 // A document without windows: the main window is a registered handle that
 // records what it is sent and passes UM_PREVIEW on; option dialogs are
-// scripted; message boxes are recorded.
+// scripted (or real ones, through `create`); message boxes are recorded.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -44,6 +44,8 @@ class ScriptedUi : public IMvrDocUi {
   // Null: every function runs without a dialog.
   std::function<int()> script;
   std::function<void(tag_OPTCOMMON*, void*)> getParams;
+  // Set: makes the dialog instead of the script (the program's own dialogs).
+  std::function<std::unique_ptr<IMvrOptionDlg>(const MvrOptionDlgRequest&)> create;
   std::vector<int> dialogsCreated;
   std::vector<int> offeredHalfSizes;  // MaxWinSize handed to each dialog
   int histograms = 0;
@@ -51,9 +53,10 @@ class ScriptedUi : public IMvrDocUi {
   int busy = 0;
 
   std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override {
-    if (!script) return nullptr;
+    if (!script && !create) return nullptr;
     dialogsCreated.push_back(request.funcId);
     offeredHalfSizes.push_back(request.block->MaxWinSize);
+    if (create) return create(request);
     return std::make_unique<ScriptedDlg>(script, getParams);
   }
   void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override { ++histograms; }

@@ -1,0 +1,43 @@
+// TRadioGroup.
+#include "mvdialogs/radiogroup.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include <algorithm>
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
+  auto* layout = new QGridLayout(this);
+  const int perColumn = static_cast<int>((items.size() + columns - 1) / std::max(columns, 1));
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    group_->addButton(button, i);
+    buttons_.push_back(button);
+    // Items run down the first column, then down the next.
+    layout->addWidget(button, perColumn ? i % perColumn : 0, perColumn ? i / perColumn : 0);
+  }
+  connect(group_, &QButtonGroup::idClicked, this, [this](int) {
+    if (OnClick) OnClick();
+  });
+}
+
+int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  // Past the end the last item, as the original radio groups do.
+  if (index >= Count()) index = Count() - 1;
+  if (index >= 0) {
+    buttons_[index]->setChecked(true);
+    return;
+  }
+  // An exclusive group never lets its last checked item go.
+  group_->setExclusive(false);
+  for (QRadioButton* b : buttons_) b->setChecked(false);
+  group_->setExclusive(true);
+}
+
+QRadioButton* TRadioGroup::Button(int index) const {
+  return index >= 0 && index < Count() ? buttons_[index] : nullptr;
+}

@@ -1,0 +1,35 @@
+// Small pieces every dialog of the program and the plug-ins shares: the
+// information message, the enabled look of edit boxes, object names, and
+// the way a dialog takes in-place editors' text before it reads.
+#pragma once
+#include <QString>
+
+#include "mv/export.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace mvdlg {
+
+// The information box with the application title and an OK button. A box
+// asked for while another of these is still open (a timer or a slider's
+// repeat firing under the first box) is dropped, so one user action never
+// piles up boxes.
+MV_CLASS_EXPORT void ShowInfo(const QString& text);
+
+// Enables or disables an edit with the colours of the original forms: the
+// window colour when enabled, the button face when not.
+MV_CLASS_EXPORT void SetEditEnabled(QLineEdit* edit, bool enabled);
+
+// Gives `widget` its control name and returns it.
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+// Commits the text of every in-place editor open in a view below `root`, so
+// that a read step sees what the user typed even before the editor closed.
+MV_CLASS_EXPORT void CommitOpenEditors(QWidget* root);
+
+}  // namespace mvdlg

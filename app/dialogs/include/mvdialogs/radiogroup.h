@@ -1,0 +1,34 @@
+// TRadioGroup: a captioned box of radio items of which one (or none) is
+// selected, laid out in columns. The selection is an item index (-1: none).
+// OnClick runs when the user picks an item (click, arrow keys or the item's
+// mnemonic); setting the index from code runs nothing, so a dialog that
+// relies on the handler after a programmatic change calls it itself.
+#pragma once
+#include <QGroupBox>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "mv/export.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+class MV_CLASS_EXPORT TRadioGroup : public QGroupBox {
+ public:
+  TRadioGroup(const QString& caption, const QStringList& items, int columns = 1, QWidget* parent = nullptr);
+
+  int ItemIndex() const;
+  // An index past the end selects the last item; a negative one clears the
+  // selection.
+  void SetItemIndex(int index);
+  int Count() const { return static_cast<int>(buttons_.size()); }
+  QRadioButton* Button(int index) const;
+
+  std::function<void()> OnClick;
+
+ private:
+  QButtonGroup* group_;
+  std::vector<QRadioButton*> buttons_;
+};

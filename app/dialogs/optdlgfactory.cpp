@@ -1,0 +1,67 @@
+// The document's way to the option dialogs.
+#include "mvdialogs/optdlgfactory.h"
+
+#include <QApplication>
+
+#include "mvdialogs/avedlg.h"
+#include "mvdialogs/chmixerdlg.h"
+#include "mvdialogs/edgedlg.h"
+#include "mvdialogs/monodlg.h"
+#include "mvdialogs/morphdlg.h"
+#include "mvdialogs/rankdlg.h"
+
+namespace {
+
+// One dialog class behind the document's interface: records go out as the
+// dialog's own record type.
+template <typename Dialog, typename Record>
+class OptionDlgAdapter : public IMvrOptionDlg {
+ public:
+  explicit OptionDlgAdapter(std::unique_ptr<Dialog> dialog) : dialog_(std::move(dialog)) {}
+  int ShowModal() override {
+    // The document's hourglass is for its work, not for the user's choice.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::restoreOverrideCursor();
+    const int result = dialog_->exec() == QDialog::Accepted ? 1 : 0;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    return result;
+  }
+  void GetParams(tag_OPTCOMMON* common, void* record) override {
+    dialog_->GetParams(common, static_cast<Record*>(record));
+  }
+  bool IsVisible() const override { return dialog_->isVisible(); }
+
+ private:
+  std::unique_ptr<Dialog> dialog_;
+};
+
+template <typename Dialog, typename Record, typename... Extra>
+std::unique_ptr<IMvrOptionDlg> Make(const MvrOptionDlgRequest& request, Extra... extra) {
+  auto dialog = std::make_unique<Dialog>(request.owner);
+  dialog->SetParams(extra..., *request.block, *static_cast<const Record*>(request.record));
+  if (request.caption) dialog->setWindowTitle(QString::fromUtf8(request.caption));
+  return std::make_unique<OptionDlgAdapter<Dialog, Record>>(std::move(dialog));
+}
+
+}  // namespace
+
+std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) {
+  if (request.block == nullptr || request.record == nullptr) return nullptr;
+  switch (request.funcId) {
+    case 8: return Make<TChMixerOptDlg, tag_CHMIXPRM>(request, int32_t{request.channels});
+    case 9: return Make<TMonoOptDlg, tag_MONOPRM>(request);
+    case 11: return Make<TAveOptDlg, tag_AVEPRM>(request);
+    case 12:
+    case 13:
+    case 14: return Make<TRankOptDlg, tag_RANKPRM>(request);
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22: return Make<TEdgeOptDlg, tag_EDGEPRM>(request);
+    case 26: return Make<TMorphOptDlg, tag_MORPHPRM>(request);
+    default: return nullptr;
+  }
+}
