@@ -27,9 +27,9 @@ QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
   button->setDefault(false);
   return button;
 }
-
-void ShowMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 }  // namespace
+
+void ShowCaptureMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 
 CapturePreview::CapturePreview(const CaptureDib& frame, QWidget* parent) : QWidget(parent), m_Frame(frame) {
   setObjectName(QStringLiteral("PreviewBtn"));
@@ -117,7 +117,7 @@ void CPollingCaptureDlg::OnStop() {
 
 void CPollingCaptureDlg::StopWithMessage(const char* text) {
   m_Loop.stop();  // no pass runs while the message is up
-  ShowMessage(text);
+  ShowCaptureMessage(text);
   OnStop();
 }
 

@@ -5,15 +5,12 @@
 
 #include "capturedib.h"
 #include "capturedlg.h"
-#include "mvplatform/msgbox.h"
 #include "zephcap.h"
 #include "zephcap_protocol.h"
 
 namespace {
 // The module's frame buffer: created empty at load, released at unload.
 CaptureDib g_FrameBuffer;
-
-void ShowMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 
 // The dialog needs the caller's application object and its thread.
 bool OnTheGuiThread() {
@@ -25,11 +22,11 @@ bool OnTheGuiThread() {
 int32_t ZEPHCAP_GetCaptureImage(HMEMBLOCK* dib, int32_t testMode) {
   if (dib == nullptr || !OnTheGuiThread()) return -1;
   if (g_FrameBuffer.Create(zephcap::kFrameWidth, zephcap::kFrameHeight, 24) != 0) {
-    ShowMessage("メモリを確保できません。");
+    ShowCaptureMessage("メモリを確保できません。");
     return -1;
   }
   if (int32_t rc = GrabberOpen(testMode != 0 ? zephcap::kTestPatternKey : zephcap::kDevicePath)) {
-    ShowMessage("QEL9500 YORNボードをオープンできません。");
+    ShowCaptureMessage("QEL9500 YORNボードをオープンできません。");
     return rc;  // the frame buffer stays with the library until the next call
   }
   int result;

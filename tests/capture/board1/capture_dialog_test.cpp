@@ -219,19 +219,29 @@ TEST_F(CaptureDialogTest, OkHandsOverTheLastFrameShown) {
     }
 }
 
+// Closing or hiding the dialog while the loop runs: Stop, then Cancel; no
+// frame is taken after it, and the block is handed over as after Cancel.
 TEST_F(CaptureDialogTest, CloseDuringARunIsStopThenCancel) {
-  int shown = 0;
-  DialogScript script({{Always, [](CPollingCaptureDlg& d) { Click(d, "StartBtn"); }},
-                       {FramesAtLeast(2), [&](CPollingCaptureDlg& d) {
-                          d.close();
-                          shown = d.FramesShown();
-                          EXPECT_FALSE(d.IsRunning());
-                          EXPECT_FALSE(d.isVisible());
-                        }}});
-  EXPECT_EQ(ZEPHCAP_GetCaptureImage(&dib, 1), 99);
-  EXPECT_TRUE(script.Finished());
-  EXPECT_GE(shown, 2);
-  EXPECT_EQ(CheckedRows(dib), PatternDibRows((NextCounter() + 255) % 256));
+  for (bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hidden" : "closed");
+    int shown = 0;
+    DialogScript script({{Always, [](CPollingCaptureDlg& d) { Click(d, "StartBtn"); }},
+                         {FramesAtLeast(2), [&](CPollingCaptureDlg& d) {
+                            if (hide) {
+                              d.hide();
+                            } else {
+                              d.close();
+                            }
+                            shown = d.FramesShown();
+                            EXPECT_FALSE(d.IsRunning());
+                            EXPECT_FALSE(d.isVisible());
+                          }}});
+    EXPECT_EQ(ZEPHCAP_GetCaptureImage(&dib, 1), 99);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_GE(shown, 2);
+    EXPECT_EQ(CheckedRows(dib), PatternDibRows((NextCounter() + 255) % 256));
+    dib = MemFree(dib);
+  }
 }
 
 class CaptureBoardDialogTest : public CaptureDialogTest {
