@@ -7,7 +7,14 @@
 #include "mvplatform/usermessages.h"
 
 clsMvrFrontEnds::clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner)
-    : m_Doc(doc), m_Env(env), m_hMain(mainWindow), m_pOwner(owner) {}
+    : m_Doc(doc), m_Env(env), m_hMain(mainWindow), m_pOwner(owner) {
+  BindBoard1();
+}
+
+clsMvrFrontEnds::~clsMvrFrontEnds() {
+  Board1Capture = nullptr;
+  if (m_hBoard1 != nullptr) LibraryUnload(m_hBoard1);
+}
 
 int clsMvrFrontEnds::AskWithDialog(const std::string& path, tag_IMAGEDESC& desc) {
   TFileDescDlg dialog(m_pOwner);

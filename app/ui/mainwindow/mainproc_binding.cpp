@@ -143,9 +143,11 @@ void clsMainProc::BindActions(TChildProc* view) {
   // File, copy and paste: the document's update rules.
   auto idle = [doc](QAction* a) { a->setEnabled(doc->IsIdle()); };
   auto image = [doc](QAction* a) { a->setEnabled(doc->CanUseImage()); };
-  for (const char* n : {"OpenAction", "Hist0Action", "Hist1Action", "Hist2Action", "Hist3Action",
-                        "CaptureWithZEPHCAPAction", "CaptureWithQEL9700Action"})
+  for (const char* n : {"OpenAction", "Hist0Action", "Hist1Action", "Hist2Action", "Hist3Action"})
     Bind(f->Action(n), {}, idle);
+  // A capture action is also off while its board's library is missing.
+  Bind(f->Action("CaptureWithZEPHCAPAction"), {}, [doc](QAction* a) { a->setEnabled(doc->CanCapture(1)); });
+  Bind(f->Action("CaptureWithQEL9700Action"), {}, [doc](QAction* a) { a->setEnabled(doc->CanCapture(2)); });
   for (const char* n : {"SaveAction", "SaveAsAction", "CopyAction"}) Bind(f->Action(n), {}, image);
   Bind(f->Action("PasteAction"), {}, [this, doc](QAction* a) { a->setEnabled(doc->CanPaste(clipboardHasImage_)); });
 

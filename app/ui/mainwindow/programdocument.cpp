@@ -48,3 +48,9 @@ int ProgramDocument::CopyDib() {
 }
 
 int ProgramDocument::PasteDib() { return frontEnds_->PasteDib(); }
+
+int ProgramDocument::CaptureBoard1() { return frontEnds_->CaptureBoard1(); }
+
+bool ProgramDocument::CanCapture(int board) const {
+  return board == 1 ? frontEnds_->CanCaptureBoard1() : MainDocument::CanCapture(board);
+}

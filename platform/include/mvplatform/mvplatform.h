@@ -1,6 +1,9 @@
 // The platform layer, libmvplatform.so: everything the program, its libraries
 // and the plug-ins need from the system, each in its own header.
 #pragma once
+#include "mvplatform/clock.h"       // monotonic clock (replaceable in tests)
+#include "mvplatform/device.h"      // driver devices: open by name, requests
+#include "mvplatform/event.h"       // events signalled by threads and devices
 #include "mvplatform/fileio.h"      // 64-bit file sizes, replace-by-rename writes
 #include "mvplatform/filedialog.h"  // open and save dialogs (replaceable backend)
 #include "mvplatform/ini.h"         // private-profile INI files

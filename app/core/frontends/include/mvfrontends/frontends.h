@@ -1,14 +1,18 @@
-// libmvfrontends.so: the document's ways in and out for files and the
-// clipboard. An image brought in (open, paste) replaces the current image
+// libmvfrontends.so: the document's ways in and out for files, the
+// clipboard and the capture boards. An image brought in (open, paste,
+// capture) replaces the current image
 // and empties the undo and redo stacks; an image taken out is the current
 // image in its own format (files) or as shown on screen (clipboard). Every
 // failure leaves the previous image, the stacks and the file name as they were.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "mv/export.h"
 #include "mv/imagedesc.h"
+#include "mvplatform/library.h"
+#include "mvplatform/memblock.h"
 #include "mvplatform/window.h"
 
 class QWidget;
@@ -20,6 +24,9 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   // `mainWindow` receives UM_REFRESHVIEW, UM_IMAGERESIZED and UM_IMAGECHANGED;
   // `owner` owns the file-description dialog.
   clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner);
+  ~clsMvrFrontEnds();
+  clsMvrFrontEnds(const clsMvrFrontEnds&) = delete;
+  clsMvrFrontEnds& operator=(const clsMvrFrontEnds&) = delete;
 
   // format 0 raw (its layout asked first), 1 BMP, 2 TIFF. 0, 998 cancelled,
   // or the code that was shown.
@@ -32,6 +39,19 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   int PasteDib();
   // The displayed image to the clipboard; failures are shown.
   void CopyDib();
+  // A frame of the first capture board, or of its test pattern when the
+  // board fails and the user agrees, as the new image. 0, 998 cancelled
+  // (dialog, question), or the code that was shown: -105 not idle, -994
+  // the capture failed, image codes.
+  int CaptureBoard1();
+  // The capture action's enable test: idle, with the board's library there.
+  bool CanCaptureBoard1() const;
+
+  // The first board's capture export (dib out, test mode). Bound from
+  // libzephcap.so beside the program; empty when that library is missing or
+  // does not load, which leaves the capture disabled. Tests replace it.
+  using CaptureImageFn = std::function<int32_t(HMEMBLOCK* dib, int32_t testMode)>;
+  CaptureImageFn Board1Capture;
 
   // Asks for a raw file's layout (0 with `desc` set, 998 cancelled, or a
   // message code); the file-description dialog unless replaced (tests).
@@ -42,9 +62,11 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   int AskWithDialog(const std::string& path, tag_IMAGEDESC& desc);
   int TakeBackup();
   void ImportEnding(const char* fileName);
+  void BindBoard1();
 
   clsMvrChild& m_Doc;
   clsEnv& m_Env;
   HWINDOW m_hMain;
   QWidget* m_pOwner;
+  HLIBRARY m_hBoard1 = nullptr;  // libzephcap.so, loaded while the front ends live
 };

@@ -35,6 +35,8 @@ class MV_CLASS_EXPORT MainDocument : public ViewDocument {
   virtual int PasteDib() { return -1; }
   virtual int CaptureBoard1() { return -1; }
   virtual int CaptureBoard2() { return -1; }
+  // Update rule of the capture actions (board 1 or 2).
+  virtual bool CanCapture(int /*board*/) const { return IsIdle(); }
   virtual void RefreshAllDisplays() {}
 
   // Messages the main window routes to the document.

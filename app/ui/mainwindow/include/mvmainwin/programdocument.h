@@ -35,6 +35,8 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   int SaveFile(const std::string& path, int format) override;
   int CopyDib() override;
   int PasteDib() override;
+  int CaptureBoard1() override;
+  bool CanCapture(int board) const override;
 
   void ActionExecute(QAction* action, int funcId) override;
   void ActionUpdate(QAction* action, int funcId) override;

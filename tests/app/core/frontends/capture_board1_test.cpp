@@ -1,0 +1,257 @@
+// The first board's capture through the document, with the real capture
+// library (no board on this machine: its test pattern after the question)
+// and with stand-ins for the library's odd answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "frontends_fixture.h"
+#include "mv/dib.h"
+#include "mvplatform/library.h"
+#include "mvplatform/memblock.h"
+
+namespace {
+using namespace frontendstest;
+
+constexpr const char* kQuestion = "テストモード（ダミーボードモード）で見てみませんか？";
+constexpr const char* kNoBoard = "QEL9500 YORNボードをオープンできません。";
+
+// The library the program ships, from the build's program folder.
+class Board1Library {
+ public:
+  Board1Library() : library_(LibraryLoad(MV_BIN_DIR "/libzephcap.so")) {}
+  ~Board1Library() {
+    if (library_) LibraryUnload(library_);
+  }
+  clsMvrFrontEnds::CaptureImageFn Entry() const {
+    return reinterpret_cast<int32_t (*)(HMEMBLOCK*, int32_t)>(LibrarySymbol(library_, "ZEPHCAP_GetCaptureImage"));
+  }
+  HLIBRARY library_;
+};
+
+// Answers the capture dialog: Start, Stop once the preview shows a frame,
+// then OK (or Cancel).
+class CaptureDialogDriver {
+ public:
+  explicit CaptureDialogDriver(bool ok) : ok_(ok) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Pass(); });
+    timer_.start(0);
+  }
+  bool done = false;
+
+ private:
+  static QPushButton* Button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(name); }
+  static bool PreviewShowsAFrame(QWidget* dialog) {
+    const QImage shown = dialog->findChild<QWidget*>("PreviewBtn")->grab().toImage();
+    for (int x = 0; x < shown.width(); ++x)
+      if (qBlue(shown.pixel(x, 0)) != 0) return true;
+    return false;
+  }
+  void Pass() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (++passes_ > 200000) {
+      ADD_FAILURE() << "the capture dialog did not answer";
+      timer_.stop();
+      if (dialog) dialog->close();
+      return;
+    }
+    if (!dialog || dialog->windowTitle() != QStringLiteral("QEL9500 YORN")) return;
+    if (!ok_) {
+      Button(dialog, "CancelBtn")->click();
+    } else if (!started_) {
+      Button(dialog, "StartBtn")->click();
+      started_ = true;
+      return;
+    } else if (PreviewShowsAFrame(dialog)) {
+      Button(dialog, "StopBtn")->click();
+      Button(dialog, "OKBtn")->click();
+    } else {
+      return;
+    }
+    done = true;
+    timer_.stop();
+  }
+  bool ok_;
+  bool started_ = false;
+  int passes_ = 0;
+  QTimer timer_;  // stops with the driver
+};
+
+// A packed bottom-up DIB block as a capture library hands it over.
+HMEMBLOCK MakeDib(int width, int height, int bits) {
+  const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+  HMEMBLOCK block = MemAlloc(sizeof(BITMAPINFOHEADER) + stride * height);
+  auto* bytes = static_cast<uint8_t*>(MemLock(block));
+  BITMAPINFOHEADER h{};
+  h.biSize = 40, h.biWidth = width, h.biHeight = height, h.biPlanes = 1, h.biBitCount = static_cast<uint16_t>(bits);
+  h.biSizeImage = static_cast<uint32_t>(stride * height);
+  std::memcpy(bytes, &h, sizeof h);
+  for (size_t i = 0; i < stride * height; ++i) bytes[40 + i] = static_cast<uint8_t>(i / stride);  // row number
+  MemUnlock(block);
+  return block;
+}
+
+class CaptureBoard1Test : public FrontEndsTest {
+ protected:
+  void SetUp() override {
+    FrontEndsTest::SetUp();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    before = Rows(*doc->Current()->GetMain());
+  }
+  // The question as the document asks it.
+  void ExpectQuestion(const mvtest::RecordedMessage& m) {
+    EXPECT_EQ(m.text, kQuestion);
+    EXPECT_EQ(m.caption, "(null)");  // the application title
+    EXPECT_EQ(m.icon, MV_ICON_QUESTION);
+    EXPECT_EQ(m.buttons, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
+  }
+  std::vector<uint8_t> before;
+  Board1Library library;
+};
+
+TEST_F(CaptureBoard1Test, WithoutItsLibraryTheCaptureIsOff) {
+  // This program's folder has no libzephcap.so.
+  EXPECT_FALSE(front->Board1Capture);
+  EXPECT_FALSE(front->CanCaptureBoard1());
+  EXPECT_EQ(front->CaptureBoard1(), -994);
+  EXPECT_EQ(recorder.texts(), std::vector<std::string>{"(-994)"});
+  ExpectUnchanged(before);
+
+  // A file of that name that does not load leaves it off too.
+  std::ofstream(Path("libzephcap.so")) << "not a library";
+  EXPECT_FALSE(clsMvrFrontEnds(*doc, *env, main, nullptr).CanCaptureBoard1());
+  // The library beside the program is bound.
+  std::filesystem::copy_file(MV_BIN_DIR "/libzephcap.so", Path("libzephcap.so"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(clsMvrFrontEnds(*doc, *env, main, nullptr).CanCaptureBoard1());
+}
+
+TEST_F(CaptureBoard1Test, NoBoardThenYesCapturesTheTestPattern) {
+  front->Board1Capture = library.Entry();
+  ASSERT_TRUE(front->CanCaptureBoard1());
+  CaptureDialogDriver driver(true);
+  ASSERT_EQ(front->CaptureBoard1(), 0);
+  EXPECT_TRUE(driver.done);
+  ASSERT_EQ(recorder.messages().size(), 2u);
+  EXPECT_EQ(recorder.messages()[0].text, kNoBoard);
+  ExpectQuestion(recorder.messages()[1]);
+
+  const CMovraImg& image = *doc->Current()->GetMain();
+  EXPECT_EQ(image.GetType(), 24);
+  EXPECT_EQ(image.GetDesc().width, 640);
+  EXPECT_EQ(image.GetDesc().height, 480);
+  EXPECT_EQ(doc->FileName, "新規");
+  EXPECT_EQ(doc->UndoCount(), 0u);
+  EXPECT_EQ(doc->RedoCount(), 0u);
+  EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+  EXPECT_EQ(messages, (std::vector<Message>{{UM_IMAGECHANGED, 0}, {UM_IMAGERESIZED, 1}, {UM_REFRESHVIEW, 0}}));
+  // Top row first after the import: blue, green, red and gray bands, moving right.
+  const uint8_t v0 = image.RowPtr(0)[0];
+  for (int y : {0, 119, 120, 239, 240, 359, 360, 479}) {
+    const int band = y / 120;
+    for (int x : {0, 1, 255, 256, 639}) {
+      const uint8_t* p = image.RowPtr(y) + 3 * x;
+      const uint8_t v = static_cast<uint8_t>(v0 + x);
+      EXPECT_EQ(p[0], band == 0 || band == 3 ? v : 0) << x << "," << y;
+      EXPECT_EQ(p[1], band == 1 || band == 3 ? v : 0) << x << "," << y;
+      EXPECT_EQ(p[2], band == 2 || band == 3 ? v : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(CaptureBoard1Test, NoBoardThenNoChangesNothing) {
+  front->Board1Capture = library.Entry();
+  recorder.QueueAnswer(MV_ANSWER_OK);
+  recorder.QueueAnswer(MV_ANSWER_NO);
+  EXPECT_EQ(front->CaptureBoard1(), 998);
+  EXPECT_EQ(recorder.messages().size(), 2u);  // no message for 998
+  ExpectUnchanged(before);
+  EXPECT_EQ(messages, (std::vector<Message>{{UM_REFRESHVIEW, 0}}));
+}
+
+TEST_F(CaptureBoard1Test, CancelInTheDialogChangesNothing) {
+  front->Board1Capture = library.Entry();
+  CaptureDialogDriver driver(false);
+  EXPECT_EQ(front->CaptureBoard1(), 998);  // the block the library returned is freed
+  EXPECT_TRUE(driver.done);
+  ExpectUnchanged(before);
+}
+
+// The library's answers as the document sees them, each block freed.
+TEST_F(CaptureBoard1Test, OddAnswersOfTheLibrary) {
+  struct Case {
+    const char* name;
+    int32_t first, second;  // results of the board call and the test-mode call
+    int blockBits;          // the DIB a call hands over (0: none)
+    int want;
+    std::vector<int32_t> modes;  // test-mode arguments seen
+  } cases[] = {
+      {"board fails, test pattern captured", -8, 0, 24, 0, {0, 1}},
+      {"board fails, test pattern fails", -4, -1, 24, -994, {0, 1}},
+      {"board fails, test pattern cancelled", -10, 99, 24, 998, {0, 1}},
+      {"board cancelled", 99, 0, 24, 998, {0}},
+      {"board captured a DIB that does not import", 0, 0, 16, -199, {0}},
+      {"board captured but handed nothing", 0, 0, 0, -101, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ClearStacks();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    std::vector<int32_t> modes;
+    front->Board1Capture = [&](HMEMBLOCK* dib, int32_t testMode) {
+      modes.push_back(testMode);
+      // Every call hands a block over, also a failing one: the host frees it.
+      if (c.blockBits != 0) *dib = MakeDib(640, 480, c.blockBits);
+      return testMode ? c.second : c.first;
+    };
+    EXPECT_EQ(front->CaptureBoard1(), c.want);
+    EXPECT_EQ(modes, c.modes);
+    const bool asked = c.first < 0;
+    const bool shown = c.want != 0 && c.want != 998;
+    EXPECT_EQ(recorder.messages().size(), size_t(asked) + size_t(shown));
+    if (asked) ExpectQuestion(recorder.messages()[0]);
+    if (shown) {
+      EXPECT_NE(recorder.texts().back().find("(" + std::to_string(c.want) + ")"), std::string::npos);
+    }
+    if (c.want == 0) {
+      EXPECT_EQ(doc->Current()->GetMain()->GetDesc().width, 640);
+      // Rows arrive bottom-up: the last row in the block is the top row.
+      EXPECT_EQ(doc->Current()->GetMain()->RowPtr(0)[0], 479 % 256);
+      EXPECT_EQ(doc->FileName, "新規");
+    } else {
+      ExpectUnchanged(before);
+    }
+  }
+}
+
+// A document that is not idle refuses at once, without the library.
+TEST_F(CaptureBoard1Test, ANotIdleDocumentRefuses) {
+  struct KeepsResults : IMvrDocUi {
+    std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest&) override { return nullptr; }
+    void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
+    bool ShowAnalyResult(HWINDOW, int, void*) override { return true; }
+    void SetBusy(bool) override {}
+  } ui;
+  clsMvrChild busy(main, *prm, services.get(), &ui);
+  ASSERT_EQ(busy.SetCurrentImage(Pattern(6, 3, 8, 0, 1)), 0);
+  ASSERT_EQ(busy.ActionExecute(37), 0);  // projections: their window stays open
+  ASSERT_FALSE(busy.IsIdle());
+  clsMvrFrontEnds busyFront(busy, *env, main, nullptr);
+  int calls = 0;
+  busyFront.Board1Capture = [&](HMEMBLOCK*, int32_t) { return ++calls, 0; };
+  EXPECT_FALSE(busyFront.CanCaptureBoard1());
+  recorder.Clear();
+  EXPECT_EQ(busyFront.CaptureBoard1(), -105);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(recorder.messages().size(), 1u);
+  busy.ReleaseResultForm(0, 0);
+}
+
+}  // namespace
