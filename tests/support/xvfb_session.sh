@@ -14,10 +14,11 @@ mv_xvfb_prepare() {
   cp -al "$(dirname "$1")" "$work/bin"
 }
 
-# mv_xvfb_run SCRIPT: runs SCRIPT (a bash session) on a new virtual screen.
+# mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a new
+# virtual screen, 1024x768 unless given.
 mv_xvfb_run() {
   chmod +x "$1"
-  xvfb-run -a -s "-screen 0 1024x768x24" "$1"
+  xvfb-run -a -s "-screen 0 ${2:-1024x768}x24" "$1"
 }
 
 # mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit.

@@ -6,12 +6,9 @@
 # Skipped without xvfb-run or xdotool.
 set -euo pipefail
 program=$1
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool missing"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of the program folder, so the settings it writes stay out of the build.
-cp -al "$(dirname "$program")" "$work/bin"
+support=$(cd "$(dirname "$0")/../../../support" && pwd)
+source "$support/xvfb_session.sh"
+mv_xvfb_prepare "$program"
 [[ -f $work/bin/libzephcap.so ]] || { echo "libzephcap.so is not beside the program"; exit 1; }
 
 cat > "$work/pattern.py" <<'PY'
@@ -50,11 +47,8 @@ PY
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -u
-unset QT_QPA_PLATFORM
-export ASAN_OPTIONS=detect_leaks=0
-"$work/bin/$(basename "$program")" &
-pid=\$!
-trap 'kill \$pid 2>/dev/null; wait \$pid 2>/dev/null' EXIT
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")"
 keys() { sleep 0.7; xdotool key --clearmodifiers "\$@"; }
 main=\$(timeout 30 xdotool search --sync --onlyvisible --name '^MovraⅢ\$' | head -1) || exit 1
 xdotool windowfocus --sync "\$main" 2>/dev/null || true
@@ -80,5 +74,4 @@ done
 echo "no moving test pattern on the screen"
 exit 1
 SH
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+mv_xvfb_run "$work/run.sh" 1280x1024
