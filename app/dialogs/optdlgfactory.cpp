@@ -5,6 +5,7 @@
 
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
+#include "mvdialogs/customdlg.h"
 #include "mvdialogs/edgedlg.h"
 #include "mvdialogs/monodlg.h"
 #include "mvdialogs/morphdlg.h"
@@ -62,6 +63,7 @@ std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& reques
     case 21:
     case 22: return Make<TEdgeOptDlg, tag_EDGEPRM>(request);
     case 26: return Make<TMorphOptDlg, tag_MORPHPRM>(request);
+    case 27: return Make<TCustomOptDlg, tag_CUSTOMPRM>(request);
     default: return nullptr;
   }
 }
