@@ -372,6 +372,7 @@ TEST(CustomOptDlg, SavingWritesTheCorrectedKernelOfTheSizeShown) {
 }
 
 TEST(CustomOptDlg, SaveThenLoadGivesTheSameKernel) {
+  mvtest::DecimalCommaLocale comma;
   for (int n : {1, 2, 25}) {
     SCOPED_TRACE(n);
     tag_CUSTOMPRM r;
