@@ -3,12 +3,17 @@
 
 #include <QApplication>
 
+#include "mvdialogs/affinedlg.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
+#include "mvdialogs/coorddlg.h"
+#include "mvdialogs/customdlg.h"
+#include "mvdialogs/deinterlacedlg.h"
 #include "mvdialogs/edgedlg.h"
 #include "mvdialogs/monodlg.h"
 #include "mvdialogs/morphdlg.h"
 #include "mvdialogs/rankdlg.h"
+#include "mvdialogs/recanvasdlg.h"
 
 namespace {
 
@@ -62,6 +67,14 @@ std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& reques
     case 21:
     case 22: return Make<TEdgeOptDlg, tag_EDGEPRM>(request);
     case 26: return Make<TMorphOptDlg, tag_MORPHPRM>(request);
+    case 27: return Make<TCustomOptDlg, tag_CUSTOMPRM>(request);
+    case 28: return Make<TReCanvasOptDlg, tag_RECANVASPRM>(request);
+    case 29: return Make<TDeInterlaceOptDlg, tag_DEINTERPRM>(request);
+    case 30:
+    case 31:
+    case 32:
+    case 33: return Make<TCoordinateOptDlg, tag_AFFINEPRM>(request, int32_t{request.mode});
+    case 34: return Make<TAffineOptDlg, tag_AFFINEPRM>(request);
     default: return nullptr;
   }
 }

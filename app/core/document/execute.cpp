@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "mvdocument/mvrchild.h"
+#include "mvimage/mvimage.h"
 #include "mvwrappers/wrappers.h"
 #include "slot_copy.h"
 
@@ -132,8 +133,10 @@ int clsMvrChild::ExecuteAffine(const tag_AFFINEPRM& record) {
     r.OrgX = (bd.width - 1) * 0.5;
     r.OrgY = (bd.height - 1) * 0.5;
     int32_t w = bd.width, h = bd.height;
-    FnAffineSize(&w, &h, r);
-    if (w < 1 || h < 1) return -101;
+    // A size no image can have is refused before the current image is touched.
+    tag_IMAGEDESC fits{};
+    if (FnAffineSize(&w, &h, r) != 0 || MakeImageDesc(&fits, w, h, bd.bitsPerSample, bd.colourType, 4, 0, 0, 0, 0) != 0)
+      return -101;
     r.OffsetX = (w - 1) * 0.5;
     r.OffsetY = (h - 1) * 0.5;
     if (int rc = Recreate(w, h, bd.bitsPerSample, bd.colourType)) return rc;

@@ -1,5 +1,6 @@
 // Output size of an affine transformation.
 #include <cmath>
+#include <cstdint>
 
 #include "mvwrappers/wrappers.h"
 
@@ -14,6 +15,8 @@ double EdgeShift(double m) {
 }  // namespace
 
 int FnAffineSize(int32_t* width, int32_t* height, tag_AFFINEPRM r) {
+  for (double v : {r.XX, r.XY, r.YX, r.YY, r.OrgX, r.OrgY})
+    if (!std::isfinite(v)) return -1;
   const double kXX = EdgeShift(r.XX), kXY = EdgeShift(r.XY), kYX = EdgeShift(r.YX), kYY = EdgeShift(r.YY);
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (const auto& [sx, sy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {-1.0, 1.0}, {1.0, 1.0}}) {
@@ -22,7 +25,12 @@ int FnAffineSize(int32_t* width, int32_t* height, tag_AFFINEPRM r) {
     minX = std::fmin(minX, x), maxX = std::fmax(maxX, x);
     minY = std::fmin(minY, y), maxY = std::fmax(maxY, y);
   }
-  *width = static_cast<int32_t>(std::trunc(maxX - minX + 1.0));
-  *height = static_cast<int32_t>(std::trunc(maxY - minY + 1.0));
+  // Huge factors and near-singular matrices reach sizes beyond 32 bits:
+  // refused, never wrapped.
+  const double w = std::trunc(maxX - minX + 1.0);
+  const double h = std::trunc(maxY - minY + 1.0);
+  if (!(w >= 1.0 && w <= INT32_MAX && h >= 1.0 && h <= INT32_MAX)) return -1;
+  *width = static_cast<int32_t>(w);
+  *height = static_cast<int32_t>(h);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "mvdialogs/radiogroup.h"
 #include "preview_window.h"
 #include "qt_test_app.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -28,24 +29,8 @@ tag_OPTCOMMON Common(int autoPreview = 0) {
   return c;
 }
 
-struct ShownMono {
-  bool app = (mvtest::TestApp(), true);  // before any widget
-  mvtest::MessageRecorder boxes;
-  mvtest::PreviewWindow owner;
-  TMonoOptDlg dlg{owner.handle()};
-  tag_OPTCOMMON common{};
-  tag_MONOPRM record{};
-  std::vector<tag_MONOPRM> previewed;
-  ShownMono(int autoPreview, tag_MONOPRM r) {
-    mvtest::TestApp();
-    owner.onPreview = [this] {
-      Read();
-      previewed.push_back(record);
-    };
-    dlg.SetParams(Common(autoPreview), r);
-    dlg.show();
-  }
-  void Read() { dlg.GetParams(&common, &record); }
+struct ShownMono : mvtest::ShownDialog<TMonoOptDlg, tag_MONOPRM> {
+  ShownMono(int autoPreview, tag_MONOPRM r) : ShownDialog(Common(autoPreview), r) {}
 };
 
 TEST(MonoOptDlg, ThresholdsAreLimitedToTheBar) {

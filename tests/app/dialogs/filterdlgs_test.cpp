@@ -11,54 +11,23 @@
 #include <QSlider>
 #include <QTest>
 
-#include "message_recorder.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/edgedlg.h"
 #include "mvdialogs/morphdlg.h"
 #include "mvdialogs/postprocframe.h"
 #include "mvdialogs/radiogroup.h"
 #include "mvdialogs/rankdlg.h"
-#include "preview_window.h"
-#include "qt_test_app.h"
+#include "shown_dialog.h"
 
 namespace {
 
-tag_OPTCOMMON Common(int winSize = 1, int largest = 25, int border = 0, int autoPreview = 0) {
-  tag_OPTCOMMON c{};
-  c.WinSize = winSize;
-  c.MaxWinSize = largest;
-  c.BorderMethod = border;
-  c.AutoPreView = autoPreview;
-  c.PostProc.Gain = 1;
-  c.PostProc.ClipMax = 255;
-  return c;
-}
-
-// A dialog shown over a preview window that reads the records at each preview.
+using mvtest::OptCommon;
 template <typename Dlg, typename Record>
-struct Shown {
-  bool app = (mvtest::TestApp(), true);  // before any widget
-  mvtest::MessageRecorder boxes;
-  mvtest::PreviewWindow owner;
-  Dlg dlg{owner.handle()};
-  tag_OPTCOMMON common{};
-  Record record{};
-  std::vector<Record> previewed;
-  Shown(const tag_OPTCOMMON& c, const Record& r) {
-    mvtest::TestApp();
-    owner.onPreview = [this] {
-      Read();
-      previewed.push_back(record);
-    };
-    dlg.SetParams(c, r);
-    dlg.show();
-  }
-  void Read() { dlg.GetParams(&common, &record); }
-};
+using Shown = mvtest::ShownDialog<Dlg, Record>;
 using ShownAve = Shown<TAveOptDlg, tag_AVEPRM>;
 
 TEST(AveOptDlg, SigmaBeyondTheBarIsCutAndPreviewed) {
-  ShownAve s(Common(), tag_AVEPRM{1, 0, 2.0});
+  ShownAve s(OptCommon(), tag_AVEPRM{1, 0, 2.0});
   s.dlg.SigmaEdit->setText(QStringLiteral("20"));
   QTest::mouseClick(s.dlg.Button2, Qt::LeftButton);
   EXPECT_EQ(s.dlg.SigmaEdit->text(), QStringLiteral("15.000"));
@@ -68,7 +37,7 @@ TEST(AveOptDlg, SigmaBeyondTheBarIsCutAndPreviewed) {
 }
 
 TEST(AveOptDlg, SigmaKeepsWholeThousandths) {
-  ShownAve s(Common(), tag_AVEPRM{1, 0, 2.0});
+  ShownAve s(OptCommon(), tag_AVEPRM{1, 0, 2.0});
   EXPECT_EQ(s.dlg.SigmaEdit->text(), QStringLiteral("2.000"));
   EXPECT_EQ(s.dlg.SigmaTrackBar->value(), 2000);
   s.dlg.SigmaEdit->setText(QStringLiteral("1.0005"));
@@ -79,7 +48,7 @@ TEST(AveOptDlg, SigmaKeepsWholeThousandths) {
 }
 
 TEST(AveOptDlg, EveryBarPositionSurvivesItsOwnText) {
-  ShownAve s(Common(), tag_AVEPRM{1, 0, 2.0});
+  ShownAve s(OptCommon(), tag_AVEPRM{1, 0, 2.0});
   for (int position : {1, 1001, 2002, 4007, 14999, 15000}) {
     s.dlg.SigmaTrackBar->setValue(position);
     s.Read();
@@ -90,7 +59,7 @@ TEST(AveOptDlg, EveryBarPositionSurvivesItsOwnText) {
 }
 
 TEST(AveOptDlg, BoxAverageGreysSigmaButStillReadsIt) {
-  ShownAve s(Common(), tag_AVEPRM{0, 0, 2.0});
+  ShownAve s(OptCommon(), tag_AVEPRM{0, 0, 2.0});
   EXPECT_FALSE(s.dlg.SigmaTrackBar->isEnabled());
   EXPECT_FALSE(s.dlg.SigmaEdit->isEnabled());
   EXPECT_FALSE(s.dlg.GroupBox2->isEnabled());
@@ -104,7 +73,7 @@ TEST(AveOptDlg, BoxAverageGreysSigmaButStillReadsIt) {
 }
 
 TEST(AveOptDlg, AutoPreviewFollowsShowBarWeightAndBoxButNotSizeOrBorder) {
-  ShownAve s(Common(1, 25, 0, 1), tag_AVEPRM{1, 0, 2.0});
+  ShownAve s(OptCommon(1, 25, 0, 1), tag_AVEPRM{1, 0, 2.0});
   EXPECT_EQ(s.owner.previews, 1) << "on showing";
   s.dlg.SizeComboBox->setCurrentIndex(3);
   emit s.dlg.SizeComboBox->activated(3);
@@ -131,7 +100,7 @@ TEST(AveOptDlg, AutoPreviewFollowsShowBarWeightAndBoxButNotSizeOrBorder) {
 
 TEST(AveOptDlg, SigmaThatIsNoNumberKeepsSigmaAndReadsTheRest) {
   for (const char* text : {"", "."}) {
-    ShownAve s(Common(1, 25, 0, 0), tag_AVEPRM{1, 0, 2.5});
+    ShownAve s(OptCommon(1, 25, 0, 0), tag_AVEPRM{1, 0, 2.5});
     s.dlg.SigmaEdit->setText(QString::fromLatin1(text));
     s.dlg.OuterRadioG->Button(3)->setChecked(true);
     s.dlg.WeightRadioG->Button(0)->setChecked(true);
@@ -152,7 +121,7 @@ TEST(AveOptDlg, SigmaThatIsNoNumberKeepsSigmaAndReadsTheRest) {
 TEST(RankOptDlg, MedianRankFollowsTheWindow) {
   const std::pair<int, int> cases[] = {{1, 5}, {2, 13}, {25, 1301}};
   for (auto [winSize, rank] : cases) {
-    Shown<TRankOptDlg, tag_RANKPRM> s(Common(1, 25), tag_RANKPRM{0, 1, 1});
+    Shown<TRankOptDlg, tag_RANKPRM> s(OptCommon(1, 25), tag_RANKPRM{0, 1, 1});
     EXPECT_EQ(s.dlg.RankEdit->text(), QStringLiteral("5"));
     s.dlg.SizeComboBox->setCurrentIndex(winSize - 1);
     QTest::mouseClick(s.dlg.RankButton, Qt::LeftButton);
@@ -167,7 +136,7 @@ TEST(RankOptDlg, MedianRankFollowsTheWindow) {
 TEST(RankOptDlg, ExplicitRankIsLimitedToTheWindow) {
   const std::tuple<const char*, int> cases[] = {{"7", 7}, {"100", 9}, {"0", 1}, {"x", 1}, {"", 1}};
   for (auto [text, rank] : cases) {
-    Shown<TRankOptDlg, tag_RANKPRM> s(Common(1, 25), tag_RANKPRM{0, 3, 0});
+    Shown<TRankOptDlg, tag_RANKPRM> s(OptCommon(1, 25), tag_RANKPRM{0, 3, 0});
     s.dlg.RankEdit->setText(QString::fromLatin1(text));
     QTest::mouseClick(s.dlg.OKBtn, Qt::LeftButton);
     s.Read();
@@ -176,7 +145,7 @@ TEST(RankOptDlg, ExplicitRankIsLimitedToTheWindow) {
 }
 
 TEST(RankOptDlg, ProcAndMinMaxTypePassThrough) {
-  Shown<TRankOptDlg, tag_RANKPRM> s(Common(2, 25, 4), tag_RANKPRM{1, 9, 2});
+  Shown<TRankOptDlg, tag_RANKPRM> s(OptCommon(2, 25, 4), tag_RANKPRM{1, 9, 2});
   QTest::mouseClick(s.dlg.OKBtn, Qt::LeftButton);
   s.Read();
   EXPECT_EQ(s.record.Proc, 2);
@@ -188,7 +157,7 @@ TEST(RankOptDlg, ProcAndMinMaxTypePassThrough) {
 
 TEST(EdgeOptDlg, SingleKernelOperatorsCannotCombine) {
   for (int proc : {0, 1}) {
-    Shown<TEdgeOptDlg, tag_EDGEPRM> s(Common(1, 25, 1), tag_EDGEPRM{2, 1, proc});
+    Shown<TEdgeOptDlg, tag_EDGEPRM> s(OptCommon(1, 25, 1), tag_EDGEPRM{2, 1, proc});
     EXPECT_EQ(s.dlg.MixRadioG->isEnabled(), proc == 0);
     EXPECT_EQ(s.dlg.windowTitle(), QStringLiteral("輪郭抽出オプション"));
     s.dlg.OuterRadioG->Button(4)->click();
@@ -204,19 +173,19 @@ TEST(MorphOptDlg, BorderItemsMapToMethods) {
   // Stored method -> item shown -> method handed out.
   const int cases[][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 3}, {3, 2, 3}, {4, 3, 4}};
   for (const auto& c : cases) {
-    Shown<TMorphOptDlg, tag_MORPHPRM> s(Common(7, 1, c[0]), tag_MORPHPRM{3, 1, 1, 0xA5});
+    Shown<TMorphOptDlg, tag_MORPHPRM> s(OptCommon(7, 1, c[0]), tag_MORPHPRM{3, 1, 1, 0xA5});
     EXPECT_EQ(s.dlg.OuterRadioG->ItemIndex(), c[1]);
     QTest::mouseClick(s.dlg.OKBtn, Qt::LeftButton);
     s.Read();
     EXPECT_EQ(s.common.BorderMethod, c[2]) << "stored " << c[0];
     EXPECT_EQ(s.common.WinSize, 3);
   }
-  Shown<TMorphOptDlg, tag_MORPHPRM> s(Common(), tag_MORPHPRM{});
+  Shown<TMorphOptDlg, tag_MORPHPRM> s(OptCommon(), tag_MORPHPRM{});
   EXPECT_EQ(s.dlg.OuterRadioG->Button(2)->text(), QStringLiteral("255"));
 }
 
 TEST(MorphOptDlg, NeighboursAreTakenAtTheNextRead) {
-  Shown<TMorphOptDlg, tag_MORPHPRM> s(Common(1, 1, 0), tag_MORPHPRM{3, 0, 0, 0x81});
+  Shown<TMorphOptDlg, tag_MORPHPRM> s(OptCommon(1, 1, 0), tag_MORPHPRM{3, 0, 0, 0x81});
   for (int bit = 0; bit < 8; ++bit) EXPECT_EQ(s.dlg.NeighborCheckBox[bit]->isChecked(), bit == 0 || bit == 7);
   s.dlg.NeighborCheckBox[1]->click();
   s.Read();

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "doc_fixture.h"
+#include "dialog_road.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
 #include "mvdialogs/edgedlg.h"
@@ -39,42 +39,7 @@ std::string FileText(const std::string& path) {
   return s.str();
 }
 
-class DialogRoad : public mvtest::DocFixture {
- protected:
-  DialogRoad() {
-    mvtest::TestApp();
-    ui.create = [](const MvrOptionDlgRequest& request) { return CreateOptionDlg(request); };
-  }
-
-  // Runs the function; `drive` gets the dialog while it is shown modally and
-  // must end it (OK or Cancel).
-  template <typename Dlg>
-  int Run(int funcId, std::function<void(Dlg&)> drive) {
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      auto* typed = dynamic_cast<Dlg*>(dlg);
-      if (typed == nullptr) {
-        ADD_FAILURE() << "no dialog of the expected class is shown";
-        if (dlg) dlg->reject();
-        return;
-      }
-      driven = true;
-      drive(*typed);
-    });
-    const int rc = doc->ActionExecute(funcId);
-    EXPECT_TRUE(driven);
-    return rc;
-  }
-
-  // The image the wrapper makes from `src` with these records.
-  template <typename Fn>
-  std::vector<uint16_t> Expected(const CMovraImg& src, Fn run) {
-    CMovraImg dst = src;
-    EXPECT_EQ(run(dst, src), 0);
-    return mvtest::SamplesOf(dst);
-  }
-};
+using mvtest::DialogRoad;
 
 TEST_F(DialogRoad, SmoothingOkRunsWithTheShownValues) {
   Load(8, 23, 17);

@@ -18,17 +18,11 @@
 #include "mvdialogs/rankdlg.h"
 #include "preview_window.h"
 #include "qt_test_app.h"
+#include "shown_dialog.h"
 
 namespace {
 
-tag_OPTCOMMON Common(int winSize, int largest) {
-  tag_OPTCOMMON c{};
-  c.WinSize = winSize;
-  c.MaxWinSize = largest;
-  c.PostProc.Gain = 1;
-  c.PostProc.ClipMax = 255;
-  return c;
-}
+using mvtest::OptCommon;
 
 struct SizeCase {
   int largest;
@@ -49,7 +43,7 @@ TEST(SizeList, ItemsAndSelection) {
   for (const SizeCase& c : cases) {
     QComboBox box;
     box.addItem(QStringLiteral("stale"));
-    TOptDlgBase::FillSizeList(&box, Common(c.winSize, c.largest));
+    TOptDlgBase::FillSizeList(&box, OptCommon(c.winSize, c.largest));
     SCOPED_TRACE(testing::Message() << "largest " << c.largest << ", WinSize " << c.winSize);
     ASSERT_EQ(box.count(), c.items);
     EXPECT_EQ(box.currentIndex(), c.selected);
@@ -69,7 +63,7 @@ struct ShownRank {
   tag_RANKPRM record{0, 5, 1};
   explicit ShownRank(int winSize = 2) {
     mvtest::TestApp();
-    dlg.SetParams(Common(winSize, 25), record);
+    dlg.SetParams(OptCommon(winSize, 25), record);
     dlg.show();
     dlg.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));

@@ -39,6 +39,30 @@ TEST(FnAffineSize, CornersAroundTheCentre) {
   }
 }
 
+TEST(FnAffineSize, SidesBeyond32BitsAreRefusedAndLeaveTheSizeAlone) {
+  struct Case {
+    const char* name;
+    double xx, xy, yx, yy;
+    int rc, width, height;
+  } cases[] = {
+      {"wide but within 32 bits", 3355443, 0, 0, 1, 0, 2147483520, 480},
+      {"factor 1e9", 1e9, 0, 0, 1, -1, 7, 9},
+      {"near-singular", 1e12, 0, 0, 1e-12, -1, 7, 9},
+      {"tall skew", 1, 0, 1e10, 1, -1, 7, 9},
+      {"infinite", HUGE_VAL, 0, 0, 1, -1, 7, 9},
+      {"not a number", 1, NAN, 0, 1, -1, 7, 9},
+  };
+  for (const auto& k : cases) {
+    tag_AFFINEPRM r{};
+    r.XX = k.xx, r.XY = k.xy, r.YX = k.yx, r.YY = k.yy;
+    r.OrgX = (640 - 1) * 0.5, r.OrgY = (480 - 1) * 0.5;
+    int32_t w = 7, h = 9;
+    EXPECT_EQ(FnAffineSize(&w, &h, r), k.rc) << k.name;
+    EXPECT_EQ(w, k.width) << k.name;
+    EXPECT_EQ(h, k.height) << k.name;
+  }
+}
+
 RGBQUAD Entry(const CMovraImg& img, int i) {
   RGBQUAD q{9, 9, 9, 9};
   img.GetPaletteEntry(i, &q);

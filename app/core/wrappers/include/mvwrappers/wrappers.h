@@ -70,7 +70,8 @@ MV_CLASS_EXPORT int FnAnalyColor(const CMovraImg* img, const tag_OPTCOMMON* comm
 
 // Channel count to colour type: 1 gray 0, 3 RGB 3, 4 CMYK 5, else -1.
 MV_CLASS_EXPORT int FnColorTypeOfChannels(int channels);
-// Output size of an affine transformation around the record's centre; 0.
+// Output size of an affine transformation around the record's centre: 0,
+// or -1 (sizes untouched) when a side falls outside 1..INT32_MAX.
 MV_CLASS_EXPORT int FnAffineSize(int32_t* width, int32_t* height, tag_AFFINEPRM record);
 // Gray ramp (reversed when asked) with entry `value` in yellow; 0.
 MV_CLASS_EXPORT int FnHighlightPalette(CMovraImg* img, int value, int reverse);

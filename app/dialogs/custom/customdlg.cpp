@@ -1,0 +1,429 @@
+// TCustomOptDlg.
+#include "mvdialogs/customdlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "mvdialogs/dlgcommon.h"
+#include "mvdialogs/postprocframe.h"
+#include "mvdialogs/radiogroup.h"
+#include "mvdialogs/textconv.h"
+#include "mvplatform/beep.h"
+#include "mvplatform/busy_cursor.h"
+#include "mvplatform/filedialog.h"
+#include "mvplatform/fileio.h"
+
+using mvdlg::Named;
+using mvkernel::Index;
+using mvkernel::kHalfMax;
+
+namespace {
+
+const char* const kBadCellMessage = "いずれかのセルは浮動小数点数ではありません。";
+const char* const kBadFillMessage = "全てにXをセットは浮動小数点数ではありません。";
+const char* const kShortFileMessage = "行数が不足しています。";
+const char* const kBadFileMessage = "オペレータファイルの形式が正しくありません。";
+const char* const kWriteFailedMessage = "書き出しに失敗しました。";
+
+// Texts that are only a sign or a point, or nothing, read as 0.
+bool ReadsAsZero(const QString& text) {
+  return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("-.") || text == QLatin1String(".");
+}
+
+// A file message: the path, an empty line, then the reason.
+QString FileMessage(const std::string& path, const QString& reason) {
+  return QString::fromStdString(path) + QStringLiteral("\n\n") + reason;
+}
+
+QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The cells' editor as the standard delegate makes it, announced once made.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(QObject* parent, std::function<void(QLineEdit*)> created)
+      : QStyledItemDelegate(parent), created_(std::move(created)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) created_(edit);
+    return editor;
+  }
+
+ private:
+  std::function<void(QLineEdit*)> created_;
+};
+
+}  // namespace
+
+TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLiteral("カスタムフィルタ オプション")) {
+  setObjectName(QStringLiteral("CustomOptDlg"));
+  GroupBox4 = Named(new QGroupBox(QStringLiteral("オペレータ(&G)")), "GroupBox4");
+  OprGrid = Named(new QTableWidget(GroupBox4), "OprGrid");
+  OprGrid->setItemDelegate(new CellDelegate(OprGrid, [this](QLineEdit* e) { CellEditorCreated(e); }));
+  OprGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+  OprGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  OprGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  OprGrid->horizontalHeader()->setDefaultSectionSize(40);
+  OprGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  OprGrid->verticalHeader()->setDefaultSectionSize(20);
+  OprGrid->verticalHeader()->setFixedWidth(28);
+  OprGrid->setFixedSize(28 + 7 * 40 + 24, 24 + 7 * 20 + 24);  // seven cells each way, then it scrolls
+  Label6 = Named(new QLabel(QStringLiteral("全てに")), "Label6");
+  FillEdit = Named(new QLineEdit(QStringLiteral("0")), "FillEdit");
+  FillEdit->setMaximumWidth(80);
+  Label7 = Named(new QLabel(QStringLiteral("を")), "Label7");
+  FillButton = Named(new QPushButton(QStringLiteral("セット(&T)")), "FillButton");
+  OpenBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString()), "OpenBitBtn");
+  SaveBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString()), "SaveBitBtn");
+  for (QPushButton* b : {FillButton, OpenBitBtn, SaveBitBtn}) b->setAutoDefault(false);
+  QGroupBox* sizeGroup = MakeSizeGroup(&SizeComboBox);
+  AutoCorrectRadioG = Named(new TRadioGroup(QStringLiteral("オペレータの自動調整(&E)"),
+                                            {QStringLiteral("しない"), QStringLiteral("ゲインを調整（総和 =1)"),
+                                             QStringLiteral("(0,0) の係数を調整（総和 = 0）")}),
+                            "AutoCorrectRadioG");
+  OuterRadioG = MakeBorderRadioGroup();
+  frame_ = PostProcFrame1 = new TPostProcFrame;
+  PreviewButton = MakePreviewButton("PreviewButton");
+
+  auto* fill = new QHBoxLayout;
+  fill->addWidget(Label6);
+  fill->addWidget(FillEdit);
+  fill->addWidget(Label7);
+  fill->addWidget(FillButton);
+  fill->addStretch();
+  fill->addWidget(OpenBitBtn);
+  fill->addWidget(SaveBitBtn);
+  auto* gridBox = new QVBoxLayout(GroupBox4);
+  gridBox->addWidget(OprGrid);
+  gridBox->addLayout(fill);
+  auto* choices = new QVBoxLayout;
+  choices->addWidget(sizeGroup);
+  choices->addWidget(AutoCorrectRadioG);
+  choices->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addWidget(GroupBox4);
+  top->addLayout(choices);
+  auto* content = new QVBoxLayout;
+  content->addLayout(top);
+  content->addWidget(OuterRadioG);
+  content->addWidget(PostProcFrame1);
+  SetContent(content, PreviewButton);
+
+  fillCheck_.SetFlags(false, true);
+  fillCheck_.SetHandle(FillEdit);
+  cellCheck_.SetFlags(false, true);
+  PostProcFrame1->InitFilters();
+
+  connect(SizeComboBox, &QComboBox::activated, this, [this] {
+    if (!busy_) ReadCorrectShow();
+  });
+  OuterRadioG->OnClick = [this] {
+    if (!busy_) ReadCorrectShow();
+  };
+  AutoCorrectRadioG->OnClick = [this] { AutoCorrectRadioGClick(); };
+  connect(FillButton, &QPushButton::clicked, this, [this] { FillButtonClick(); });
+  connect(OpenBitBtn, &QPushButton::clicked, this, [this] { OpenBitBtnClick(); });
+  connect(SaveBitBtn, &QPushButton::clicked, this, [this] { SaveBitBtnClick(); });
+  connect(PreviewButton, &QPushButton::clicked, this, [this] {
+    PreviewClick([this] {
+      ApplyCorrection();
+      ShowGrid();
+    });
+  });
+}
+
+TCustomOptDlg::~TCustomOptDlg() = default;
+
+std::string TCustomOptDlg::KernelFolder() {
+  return (QCoreApplication::applicationDirPath() + QStringLiteral("/CUST")).toStdString();
+}
+
+void TCustomOptDlg::SetParams(const tag_OPTCOMMON& common, const tag_CUSTOMPRM& record) {
+  common_ = common;
+  // Beyond 25 the packed kernel would not fit the 51 x 51 room.
+  common_.WinSize = std::clamp(common.WinSize, 0, kHalfMax);
+  frame_->SetRecord(common_.PostProc);
+  record_ = record;
+  grid_.fill(0.0);
+  const int w = common_.WinSize;
+  int packed = 0;
+  for (int y = -w; y <= w; ++y)
+    for (int x = -w; x <= w; ++x) grid_[Index(x, y)] = record.Kernel[packed++];
+  n_ = std::clamp(std::min(common_.WinSize, common_.MaxWinSize), 0, kHalfMax);
+}
+
+void TCustomOptDlg::GetParams(tag_OPTCOMMON* common, tag_CUSTOMPRM* record) {
+  frame_->GetRecord(&common_.PostProc);
+  *common = common_;
+  *record = record_;
+  std::fill(std::begin(record->Kernel), std::end(record->Kernel), 0.0);
+  int packed = 0;
+  for (int y = -n_; y <= n_; ++y)
+    for (int x = -n_; x <= n_; ++x) record->Kernel[packed++] = grid_[Index(x, y)];
+}
+
+void TCustomOptDlg::FormShow() {
+  n_ = std::clamp(std::min(common_.WinSize, common_.MaxWinSize), 0, kHalfMax);
+  ApplyCorrection();
+  ShowGrid();
+  FillSizeList(SizeComboBox, common_);
+  OuterRadioG->SetItemIndex(common_.BorderMethod);
+  AutoCorrectRadioG->SetItemIndex(record_.AutoCorrect);
+  FillEdit->setText(mvdlg::FloatToText(record_.FillValue));
+  ShowHideDlg(common_.SkipNextDlg);
+  Remember();
+  ShowFrame();
+  LockRefresh();
+}
+
+int TCustomOptDlg::ReadControls() {
+  ReadGrid();
+  n_ = std::clamp(SizeListWinSize(SizeComboBox), 0, kHalfMax);
+  common_.WinSize = n_;
+  common_.BorderMethod = OuterRadioG->ItemIndex();
+  record_.AutoCorrect = AutoCorrectRadioG->ItemIndex();
+  if (!ReadFillValue()) return 0;
+  common_.SkipNextDlg = HideDlgState();
+  ReadFrame();
+  return 0;
+}
+
+void TCustomOptDlg::ShowGrid() {
+  const int side = 2 * n_ + 1;
+  OprGrid->setRowCount(side);
+  OprGrid->setColumnCount(side);
+  QStringList labels;
+  for (int k = -n_; k <= n_; ++k) labels << QString::number(k);
+  OprGrid->setHorizontalHeaderLabels(labels);
+  OprGrid->setVerticalHeaderLabels(labels);
+  for (int y = -n_; y <= n_; ++y) {
+    for (int x = -n_; x <= n_; ++x) {
+      const QString text = mvdlg::FloatToText(grid_[Index(x, y)]);
+      if (QTableWidgetItem* item = OprGrid->item(y + n_, x + n_))
+        item->setText(text);
+      else
+        OprGrid->setItem(y + n_, x + n_, new QTableWidgetItem(text));
+    }
+  }
+}
+
+void TCustomOptDlg::ReadGrid() {
+  for (int y = -n_; y <= n_; ++y) {
+    for (int x = -n_; x <= n_; ++x) {
+      QTableWidgetItem* item = OprGrid->item(y + n_, x + n_);
+      if (item == nullptr) continue;
+      if (ReadsAsZero(item->text())) item->setText(QStringLiteral("0"));
+      double value;
+      if (!mvdlg::TextToFloat(item->text(), &value)) {
+        // The cells after it keep their working values.
+        mvdlg::ShowInfo(QString::fromUtf8(kBadCellMessage));
+        return;
+      }
+      grid_[Index(x, y)] = value;
+    }
+  }
+}
+
+bool TCustomOptDlg::ReadFillValue() {
+  if (ReadsAsZero(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
+  double value;
+  if (!mvdlg::TextToFloat(FillEdit->text(), &value)) {
+    mvdlg::ShowInfo(QString::fromUtf8(kBadFillMessage));
+    return false;
+  }
+  record_.FillValue = value;
+  return true;
+}
+
+double TCustomOptDlg::KernelSum() const {
+  double sum = 0.0;
+  for (int y = -n_; y <= n_; ++y)
+    for (int x = -n_; x <= n_; ++x) sum += grid_[Index(x, y)];
+  return sum;
+}
+
+void TCustomOptDlg::ApplyCorrection() {
+  if (record_.AutoCorrect == 1) {
+    // The kernel stays; the frame's gain scales the result to a sum of 1.
+    tag_POSTPROC post;
+    frame_->GetRecord(&post);
+    const double sum = KernelSum();
+    post.Gain = sum == 0.0 ? 1.0 : 1.0 / sum;
+    common_.PostProc = post;
+    frame_->SetRecord(post);
+    frame_->ShowValues();
+  } else if (record_.AutoCorrect == 2) {
+    // The centre becomes minus the sum of all the others.
+    Centre() = -(KernelSum() - Centre());
+  }
+}
+
+void TCustomOptDlg::LockRefresh() {
+  frame_->GetRecord(&common_.PostProc);
+  const bool gainMode = record_.AutoCorrect == 1;
+  if (gainMode) common_.PostProc.DoLinear = 1;
+  PostProcFrame1->LinearCheckBox->setEnabled(!gainMode);
+  QLineEdit* gain = PostProcFrame1->GainEdit;
+  gain->setReadOnly(gainMode);
+  QPalette palette = gain->palette();
+  const QPalette& app = QApplication::palette(gain);
+  palette.setColor(QPalette::Text, gainMode ? app.color(QPalette::Disabled, QPalette::Text)
+                                            : app.color(QPalette::Active, QPalette::Text));
+  gain->setPalette(palette);
+  frame_->SetRecord(common_.PostProc);
+  ShowFrame();
+}
+
+void TCustomOptDlg::Remember() {
+  rememberedCentre_ = Centre();
+  rememberedGain_ = common_.PostProc.Gain;
+  rememberedLinear_ = common_.PostProc.DoLinear;
+}
+
+void TCustomOptDlg::RestoreGain() {
+  common_.PostProc.Gain = rememberedGain_;
+  common_.PostProc.DoLinear = rememberedLinear_;
+  frame_->SetRecord(common_.PostProc);
+  ShowFrame();
+}
+
+void TCustomOptDlg::RestoreCentre() { Centre() = rememberedCentre_; }
+
+void TCustomOptDlg::ReadCorrectShow() {
+  ReadStep();
+  ApplyCorrection();
+  ShowGrid();
+}
+
+void TCustomOptDlg::AutoCorrectRadioGClick() {
+  if (busy_) return;
+  const int old = record_.AutoCorrect;
+  ReadStep();
+  switch (record_.AutoCorrect) {
+    case 1:
+      if (old != 1) {
+        rememberedGain_ = common_.PostProc.Gain;
+        rememberedLinear_ = common_.PostProc.DoLinear;
+      }
+      if (old == 2) RestoreCentre();
+      break;
+    case 2:
+      if (old != 2) rememberedCentre_ = Centre();
+      if (old == 1) RestoreGain();
+      break;
+    default:
+      if (old == 1) RestoreGain();
+      if (old == 2) RestoreCentre();
+      break;
+  }
+  ApplyCorrection();
+  ShowGrid();
+  LockRefresh();
+}
+
+void TCustomOptDlg::FillButtonClick() {
+  if (busy_) return;
+  if (ReadsAsZero(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
+  double value;
+  if (!mvdlg::TextToFloat(FillEdit->text(), &value)) {
+    mvdlg::ShowInfo(QString::fromUtf8(kBadFillMessage));
+    return;
+  }
+  const QString text = mvdlg::FloatToText(value);
+  for (int row = 0; row < OprGrid->rowCount(); ++row)
+    for (int column = 0; column < OprGrid->columnCount(); ++column)
+      if (QTableWidgetItem* item = OprGrid->item(row, column)) item->setText(text);
+  ReadCorrectShow();
+}
+
+void TCustomOptDlg::OpenBitBtnClick() {
+  FileDialogRequest request;
+  request.folder = KernelFolder();
+  request.fileName = fileName_;
+  request.filter = "*.txt|*.txt|*.*|*.*";
+  request.defaultExt = "txt";
+  if (!FileDialogRun(request)) return;
+  const std::string path = request.fileName;
+  QString message;
+  bool loaded = false;
+  {
+    BusyCursor hourglass;
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      if (errno != 0) message = FileMessage(path, SystemText(errno));
+    } else {
+      errno = 0;
+      switch (mvkernel::ParseKernelFile(in, &grid_)) {
+        case mvkernel::KernelLoad::Ok: loaded = true; break;
+        case mvkernel::KernelLoad::TooFewLines:
+          // A read error ends the file too; the system names it when it can.
+          message = FileMessage(path, errno != 0 && in.bad() ? SystemText(errno) : QString::fromUtf8(kShortFileMessage));
+          break;
+        case mvkernel::KernelLoad::BadHalfSize:
+        case mvkernel::KernelLoad::NotText: message = FileMessage(path, QString::fromUtf8(kBadFileMessage)); break;
+      }
+    }
+  }
+  if (loaded) {
+    // The file does not change the size shown.
+    ShowGrid();
+    ReadStep();
+    Remember();
+    ApplyCorrection();
+    ShowGrid();
+    fileName_ = mvkernel::ProposedKernelName(path);
+  }
+  if (!message.isEmpty()) mvdlg::ShowInfo(message);
+}
+
+void TCustomOptDlg::SaveBitBtnClick() {
+  // What is saved is the corrected kernel of the size shown.
+  ReadCorrectShow();
+  FileDialogRequest request;
+  request.save = true;
+  request.folder = KernelFolder();
+  request.fileName = fileName_;
+  request.filter = "*.txt|*.txt";
+  request.defaultExt = "txt";
+  request.overwritePrompt = true;
+  if (!FileDialogRun(request)) return;
+  const std::string path = request.fileName;
+  const std::string text = mvkernel::FormatKernelFile(grid_, n_);
+  QString message;
+  {
+    BusyCursor hourglass;
+    errno = 0;
+    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
+      const int code = errno;
+      message = FileMessage(path, code != 0 ? SystemText(code) : QString::fromUtf8(kWriteFailedMessage));
+    } else {
+      fileName_ = mvkernel::ProposedKernelName(path);
+    }
+  }
+  if (!message.isEmpty()) mvdlg::ShowInfo(message);
+}
+
+void TCustomOptDlg::CellEditorCreated(QLineEdit* editor) {
+  if (!editorHooked_) {
+    MessageBeepDefault();
+    editorHooked_ = true;
+  }
+  cellCheck_.SetHandle(editor);
+}
