@@ -1,6 +1,7 @@
 // The platform layer, libmvplatform.so: everything the program, its libraries
 // and the plug-ins need from the system, each in its own header.
 #pragma once
+#include "mvplatform/beep.h"        // the warning beep (replaceable in tests)
 #include "mvplatform/clock.h"       // monotonic clock (replaceable in tests)
 #include "mvplatform/device.h"      // driver devices: open by name, requests
 #include "mvplatform/event.h"       // events signalled by threads and devices
