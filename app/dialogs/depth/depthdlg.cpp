@@ -196,29 +196,28 @@ void TDepthOptDlg::MethodRadioGroupClick() {
   if (ShowDialogValues() != 0) ShowWarning(kShowFailed);
 }
 
-void TDepthOptDlg::ColorRadioGroupClick() {
+void TDepthOptDlg::SwitchFrames(const std::function<int(TDepthFrame*)>& step, const QString (&failures)[3]) {
   if (busy_) return;
   BusyCursor hourglass;
-  const int n = ColorRadioGroup->ItemIndex();
-  // All three frames follow, the hidden ones too.
-  const QString failures[3] = {QStringLiteral("Line画面へ色選択をセットできませんでした。"),
-                               QStringLiteral("Bit画面へ色選択をセットできませんでした。"),
-                               QStringLiteral("LUT画面へ色選択をセットできませんでした。")};
+  // All three frames follow, the hidden ones too; the first failure ends the step.
   for (int m = 0; m < 3; ++m)
-    if (Frame(m)->SetChannel(n) != 0) return ShowWarning(failures[m]);
+    if (step(Frame(m)) != 0) return ShowWarning(failures[m]);
   if (UpdateEnables() != 0) ShowWarning(kEnableFailed);
 }
 
+void TDepthOptDlg::ColorRadioGroupClick() {
+  const int n = ColorRadioGroup->ItemIndex();
+  SwitchFrames([n](TDepthFrame* f) { return f->SetChannel(n); },
+               {QStringLiteral("Line画面へ色選択をセットできませんでした。"),
+                QStringLiteral("Bit画面へ色選択をセットできませんでした。"),
+                QStringLiteral("LUT画面へ色選択をセットできませんでした。")});
+}
+
 void TDepthOptDlg::SameCheckBoxClick() {
-  if (busy_) return;
-  BusyCursor hourglass;
   const int flag = SameCheckBox->isChecked() ? 1 : 0;
-  const QString failures[3] = {QStringLiteral("Line画面へ値をセットできませんでした。"),
-                               QStringLiteral("Bit画面へ値をセットできませんでした。"),
-                               QStringLiteral("LUT画面へ値をセットできませんでした。")};
-  for (int m = 0; m < 3; ++m)
-    if (Frame(m)->SetSameForAll(flag) != 0) return ShowWarning(failures[m]);
-  if (UpdateEnables() != 0) ShowWarning(kEnableFailed);
+  SwitchFrames([flag](TDepthFrame* f) { return f->SetSameForAll(flag); },
+               {QStringLiteral("Line画面へ値をセットできませんでした。"), QStringLiteral("Bit画面へ値をセットできませんでした。"),
+                QStringLiteral("LUT画面へ値をセットできませんでした。")});
 }
 
 void TDepthOptDlg::DefaultButtonClick() {

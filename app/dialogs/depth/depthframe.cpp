@@ -1,6 +1,7 @@
 // TDepthFrame: the shared part of the frame contract.
 #include "mvdialogs/depthframe.h"
 
+#include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/textconv.h"
 #include "mvplatform/msgbox.h"
 
@@ -49,6 +50,18 @@ int TDepthFrame::SetSameForAll(int flag) {
   if (flag == 0) same_ = 0;
   if (rc) return rc;
   return ShowValues();
+}
+
+bool TDepthFrame::CopyAndShow(const QString& showFailed) {
+  if (CopyIfSame() != 0) {
+    mvdlg::ShowInfo(QStringLiteral("テーブルのコピーができませんでした。"));
+    return false;
+  }
+  if (ShowValues() != 0) {
+    mvdlg::ShowInfo(showFailed);
+    return false;
+  }
+  return true;
 }
 
 int TDepthFrame::CopyToAll() {

@@ -121,8 +121,7 @@ void TFrameDBit::ComboBoxChange(int bit) {
   if (!HasChannel()) return mvdlg::ShowInfo(QStringLiteral("テーブルが取得できませんでした。"));
   if (bit < 0 || bit >= 16) return;
   codes_[channel_][bit] = static_cast<uint8_t>(std::clamp(BitCombo[bit]->currentIndex(), 0, LastItem()));
-  if (CopyIfSame() != 0) return mvdlg::ShowInfo(QStringLiteral("テーブルのコピーができませんでした。"));
-  if (ShowValues() != 0) mvdlg::ShowInfo(QStringLiteral("画面を更新できませんでした。"));
+  CopyAndShow(QStringLiteral("画面を更新できませんでした。"));
 }
 
 int TFrameDBit::SetDefault() {

@@ -20,7 +20,6 @@ using mvdlg::Named;
 
 namespace {
 const QString kNoTable = QStringLiteral("テーブルを取得できませんでした。");
-const QString kNoCopy = QStringLiteral("テーブルのコピーができませんでした。");
 const QString kNoShow = QStringLiteral("画面を更新できませんでした。");
 
 uint32_t Field(const tag_LINERULE& r, int k) {
@@ -38,6 +37,9 @@ TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
   for (int r = 1; r <= kMaxLineRules; ++r) numbers << QString::number(r);
   DepthGrid->setVerticalHeaderLabels(numbers);
   DepthGrid->verticalHeader()->setFixedWidth(20);
+  DepthGrid->verticalHeader()->setDefaultSectionSize(20);
+  // All sixteen rules in view.
+  DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + kMaxLineRules * 20 + 4);
   DepthGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DepthGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   DepthGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -188,18 +190,6 @@ bool TFrameDLine::RunRuleDialog(tag_LINERULE* rule) {
   return true;
 }
 
-bool TFrameDLine::Changed() {
-  if (CopyIfSame() != 0) {
-    mvdlg::ShowInfo(kNoCopy);
-    return false;
-  }
-  if (ShowValues() != 0) {
-    mvdlg::ShowInfo(kNoShow);
-    return false;
-  }
-  return true;
-}
-
 void TFrameDLine::AddActionExecute() {
   if (!HasChannel()) return mvdlg::ShowInfo(kNoTable);
   const int count = Count();
@@ -211,7 +201,7 @@ void TFrameDLine::AddActionExecute() {
   std::copy_backward(t.Rule, t.Rule + count, t.Rule + count + 1);
   t.Rule[0] = rule;
   t.RuleCount = count + 1;
-  if (!Changed()) return;
+  if (!CopyAndShow(kNoShow)) return;
   editor_ = rule;
   SelectRow(1);
 }
@@ -223,7 +213,7 @@ void TFrameDLine::EditActionExecute() {
   tag_LINERULE rule = lines_[channel_].Rule[row - 1];
   if (!RunRuleDialog(&rule)) return;
   lines_[channel_].Rule[row - 1] = rule;
-  if (!Changed()) return;
+  if (!CopyAndShow(kNoShow)) return;
   editor_ = rule;
   SelectRow(row);
 }
@@ -237,7 +227,7 @@ void TFrameDLine::DeleteActionExecute() {
   std::copy(t.Rule + row, t.Rule + count, t.Rule + row - 1);
   t.Rule[count - 1] = tag_LINERULE{};
   t.RuleCount = count - 1;
-  if (!Changed()) return;
+  if (!CopyAndShow(kNoShow)) return;
   SelectRow(row == count && row != 1 ? row - 1 : row);
 }
 
@@ -247,7 +237,7 @@ void TFrameDLine::SwapWith(int offset) {
   const int other = row + offset;
   if (row < 1 || row > Count() || other < 1 || other > Count()) return;
   std::swap(lines_[channel_].Rule[row - 1], lines_[channel_].Rule[other - 1]);
-  if (!Changed()) return;
+  if (!CopyAndShow(kNoShow)) return;
   SelectRow(other);
 }
 

@@ -32,7 +32,6 @@ using mvdlg::Named;
 namespace {
 constexpr int kPageEntries = 256;
 const QString kNoTable = QStringLiteral("テーブルデータを選択できませんでした。");
-const QString kNoCopy = QStringLiteral("テーブルのコピーができませんでした。");
 const QString kNoShow = QStringLiteral("画面に値を設定できませんでした。");
 
 // The grid's in-place editor takes digits only.
@@ -55,6 +54,8 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid = Named(new QTableWidget(kPageEntries, 2), "DepthGrid");
   DepthGrid->setHorizontalHeaderLabels({QStringLiteral("入力値"), QStringLiteral("出力値")});
   DepthGrid->verticalHeader()->hide();
+  DepthGrid->verticalHeader()->setDefaultSectionSize(20);
+  DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + 16 * 20 + 4);
   DepthGrid->setItemDelegateForColumn(1, new DigitsDelegate(DepthGrid));
   DepthGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   for (int r = 0; r < kPageEntries; ++r) {
@@ -212,18 +213,6 @@ int TFrameDLUT::ReadControls() {
   return 0;
 }
 
-bool TFrameDLUT::Changed() {
-  if (CopyIfSame() != 0) {
-    mvdlg::ShowInfo(kNoCopy);
-    return false;
-  }
-  if (ShowValues() != 0) {
-    mvdlg::ShowInfo(kNoShow);
-    return false;
-  }
-  return true;
-}
-
 void TFrameDLUT::PageChange(int page) {
   if (page == shownPage_) return;
   if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
@@ -237,7 +226,7 @@ void TFrameDLUT::FillButtonClick() {
   const uint32_t v = std::min(mvdlg::UnsignedText(FillEdit->text(), 0), conv_->OutMax());
   for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, v);
   fill_ = static_cast<int32_t>(v);
-  Changed();
+  CopyAndShow(kNoShow);
 }
 
 void TFrameDLUT::ExprButtonClick() {
@@ -253,7 +242,7 @@ void TFrameDLUT::ExprButtonClick() {
   for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, mvtables::LinearEntry(i, gain, offset, conv_->OutMax()));
   gain_ = gain;
   offset_ = offset;
-  Changed();
+  CopyAndShow(kNoShow);
 }
 
 void TFrameDLUT::InverseButtonClick() {
@@ -261,7 +250,7 @@ void TFrameDLUT::InverseButtonClick() {
   void* t = Table(channel_);
   if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
   for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, conv_->OutMax() - Entry(channel_, i));
-  Changed();
+  CopyAndShow(kNoShow);
 }
 
 int TFrameDLUT::SetDefault() {

@@ -3,16 +3,13 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 #include "mvdialogs/depthframe.h"
 #include "mvdialogs/dlgcommon.h"
+#include "smalldialog.h"
 
 using mvdlg::Named;
 
@@ -40,19 +37,9 @@ TLinearRangeDlg::TLinearRangeDlg(QWidget* owner) : QDialog(owner) {
     checks_[i].SetFlags(true, false);  // digits only
     checks_[i].SetHandle(edits[i]);
   }
-  OKBtn = Named(new QPushButton(QStringLiteral("OK")), "OKBtn");
-  CancelBtn = Named(new QPushButton(QStringLiteral("キャンセル")), "CancelBtn");
-  OKBtn->setDefault(true);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(GroupBox1);
-  layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  auto* content = new QVBoxLayout;
+  content->addWidget(GroupBox1);
+  mvdepth::SetOkCancelLayout(this, content, &OKBtn, &CancelBtn, [this] { OKBtnClick(); });
 }
 
 TLinearRangeDlg::~TLinearRangeDlg() = default;

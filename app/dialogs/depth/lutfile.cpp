@@ -15,7 +15,8 @@ uint32_t LinearEntry(int64_t i, double gain, double offset, uint32_t max) {
 }
 
 int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint32_t> entries[4]) {
-  for (int c = 0; c < conv.channels; ++c) entries[c].assign(static_cast<size_t>(conv.Entries()), 0);
+  // Filled as lines come, so a file that ends early costs no whole table.
+  for (int c = 0; c < conv.channels; ++c) entries[c].clear();
   std::string line;
   int64_t v[4];
   int count = 0;
@@ -25,7 +26,7 @@ int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint
     if (!ParseNumbers(line, v, 4, &count) || count < conv.channels) return kTableFileRefused;
     for (int k = 0; k < count; ++k)
       if (v[k] < 0 || v[k] > static_cast<int64_t>(conv.OutMax())) return kTableFileRefused;
-    for (int c = 0; c < conv.channels; ++c) entries[c][static_cast<size_t>(i)] = static_cast<uint32_t>(v[c]);
+    for (int c = 0; c < conv.channels; ++c) entries[c].push_back(static_cast<uint32_t>(v[c]));
   }
   return 0;
 }

@@ -2,14 +2,12 @@
 #include "mvdialogs/offsetgaindlg.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/textconv.h"
+#include "smalldialog.h"
 
 using mvdlg::Named;
 
@@ -27,19 +25,7 @@ TOffsetGainDlg::TOffsetGainDlg(QWidget* owner) : QDialog(owner) {
   grid->addWidget(OffsetEdit, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("ゲイン")), 1, 0);
   grid->addWidget(GainEdit, 1, 1);
-  OKBtn = Named(new QPushButton(QStringLiteral("OK")), "OKBtn");
-  CancelBtn = Named(new QPushButton(QStringLiteral("キャンセル")), "CancelBtn");
-  OKBtn->setDefault(true);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  mvdepth::SetOkCancelLayout(this, grid, &OKBtn, &CancelBtn, [this] { OKBtnClick(); });
 }
 
 TOffsetGainDlg::~TOffsetGainDlg() = default;

@@ -253,9 +253,11 @@ TEST_F(DepthDlgTest, SavedFilesLoadBackIntoAnotherDialog) {
     files.QueueAnswer(path);
     dlg->LoadButton->click();
     const tag_DEPTHPRM out = Params(*dlg);
-    if (k.method == 0) EXPECT_EQ(out.Lines[1].Rule[0].OutputHi, 4u);
-    if (k.method == 1) EXPECT_EQ(out.BitSelect[2][5], 3 | kBitInverted);
-    if (k.method == 2) EXPECT_EQ(other.Get(0, 201), 100u);
+    switch (k.method) {
+      case 0: EXPECT_EQ(out.Lines[1].Rule[0].OutputHi, 4u); break;
+      case 1: EXPECT_EQ(out.BitSelect[2][5], 3 | kBitInverted); break;
+      default: EXPECT_EQ(other.Get(0, 201), 100u); break;
+    }
   }
   EXPECT_TRUE(boxes.messages().empty());
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "decimal_comma_locale.h"
 #include "depth_records.h"
 #include "message_recorder.h"
 #include "modal_dialog.h"
@@ -239,6 +240,23 @@ TEST_F(FrameTest, ExpressionWithGainOneAndOffsetMinusTen) {
   f.GetRecord(&out);
   EXPECT_EQ(out.LUT_Offset, -10.0);
   EXPECT_EQ(out.LUT_Gain, 1.0);
+}
+
+TEST_F(FrameTest, ExpressionIgnoresADecimalCommaLocale) {
+  mvtest::DecimalCommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale";
+  DepthRecord rec(2064);
+  TFrameDLUT f;
+  Setup(f, rec.r);
+  mvtest::WhenModal<TOffsetGainDlg>([](TOffsetGainDlg& d) {
+    EXPECT_EQ(d.GainEdit->text(), "0.00390625");
+    d.GainEdit->setText("0.5");
+    d.OffsetEdit->setText("1.5");
+    d.OKBtn->click();
+  });
+  f.ExprButton->click();
+  EXPECT_EQ(rec.Get(0, 10), 6u);  // 10 x 0.5 + 1.5, truncated
+  EXPECT_EQ(rec.Get(0, 1000), 255u);
 }
 
 TEST_F(FrameTest, ExpressionTextThatIsNoNumberTakesTheDefaults) {

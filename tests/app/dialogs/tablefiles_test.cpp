@@ -164,6 +164,18 @@ TEST(TableFiles, AGrayConversionReadsOnlyTheFirstBlockButEveryCount) {
   EXPECT_EQ(codes[0][7], 9);
 }
 
+TEST(TableFiles, ALongLineIsReadWholeNotSplit) {
+  // A reader with a fixed buffer would take the padding as the next rule.
+  std::string text = "2, 0, 0, 0\n0, 99, 0, 255" + std::string(100000, ' ') + "\n100, 255, 7, 7\n";
+  for (int i = 2; i < 16; ++i) text += "0, 0, 0, 0\n";
+  std::istringstream in(text);
+  LinFile file;
+  ASSERT_EQ(ReadLinFile(in, Conv(2056), &file), 0);
+  EXPECT_EQ(file.rules[0][0].InputHi, 99u);
+  EXPECT_EQ(file.rules[0][1].InputLo, 100u);
+  EXPECT_EQ(file.rules[0][1].OutputHi, 7u);
+}
+
 TEST(TableFiles, WindowsLineEndsAndLooseSpacingLoad) {
   std::string text = "1,0 ,0,0\r\n 10,20 , 30,40,\r\n";
   for (int i = 1; i < 16; ++i) text += "0, 0, 0, 0\r\n";

@@ -6,6 +6,7 @@
 // same-for-all switches and give their part back, so the record always
 // carries all three.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "mvdialogs/optdlgbase.h"
@@ -70,6 +71,9 @@ class MV_CLASS_EXPORT TDepthOptDlg : public TRecordOptDlg<tag_DEPTHPRM> {
   int ReadDialog();
   int UpdateEnables();
   void ShowMethodFrame(int method);
+  // The channel and same-for-all switches: `step` on each frame, then the
+  // enable step; the first frame that fails shows its message (line, bit, table).
+  void SwitchFrames(const std::function<int(TDepthFrame*)>& step, const QString (&failures)[3]);
   void FileStep(bool save);
 
   int channels_ = 1;

@@ -68,6 +68,9 @@ class MV_CLASS_EXPORT TDepthFrame : public QWidget {
   int CopyToAll();
   // CopyToAll when the same-for-all flag is set.
   int CopyIfSame() { return same_ ? CopyToAll() : 0; }
+  // After a user action changed the current channel: CopyIfSame, then
+  // ShowValues; false after the message of the step that failed.
+  bool CopyAndShow(const QString& showFailed);
 
   const TDepthConversion* conv_;
   int channel_ = 0;

@@ -59,9 +59,6 @@ class MV_CLASS_EXPORT TFrameDLine : public TDepthFrame {
   int Count() const;
   // The rule dialog filled from `rule`; true after OK, with the new rule.
   bool RunRuleDialog(tag_LINERULE* rule);
-  // After an action changed the current channel: copy to all where the
-  // flag says, then show; false (after its message) when a step failed.
-  bool Changed();
   void SwapWith(int offset);
 
   tag_CHANNELRULES lines_[4]{};

@@ -65,8 +65,6 @@ class MV_CLASS_EXPORT TFrameDLUT : public TDepthFrame {
   void* Table(int channel) const;
   void SetEntry(void* table, int i, uint32_t value) const;
   bool AllTables() const;
-  // Copy to all where the flag says, then show; false after the message.
-  bool Changed();
 
   void* lut_[4]{};
   int32_t fill_ = 0;
