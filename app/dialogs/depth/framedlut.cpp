@@ -196,6 +196,7 @@ int TFrameDLUT::ShowValues() {
 
 int TFrameDLUT::ReadControls() {
   if (!HasChannel()) return -105;
+  mvdlg::CommitOpenEditors(this);  // a cell still being typed counts
   // The grid belongs to the page it shows, whatever the page controls say now.
   if (void* t = Table(channel_)) {
     const int first = shownPage_ * kPageEntries;

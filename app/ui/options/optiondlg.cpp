@@ -102,7 +102,7 @@ TOptionDlg::TOptionDlg(QWidget* owner, clsEnv& env, clsMovraPrm& prm) : QDialog(
   LoadSettings();
 }
 
-TOptionDlg::~TOptionDlg() { WindowUnregister(handle_); }
+TOptionDlg::~TOptionDlg() = default;
 
 QPushButton* TOptionDlg::EditButton(int i) const {
   QPushButton* const buttons[kTables] = {EditDspGrayLUTButton, EditDspRGBLUTButton, EditDspCMYKLUTButton,

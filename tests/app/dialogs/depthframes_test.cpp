@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -207,6 +208,24 @@ TEST_F(FrameTest, CellsAreCutToTheOutputRange) {
   EXPECT_EQ(f.DepthGrid->item(1, 1)->text(), "65535");
   EXPECT_EQ(rec.Get(0, 1), 65535u);
   EXPECT_EQ(rec.Get(0, 2), 0u);
+}
+
+TEST_F(FrameTest, TheCellEditorTakesDigitsOnlyAndCountsWhileOpen) {
+  DepthRecord rec(2056);
+  TFrameDLUT f;
+  Setup(f, rec.r);
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.DepthGrid->setCurrentCell(3, 1);
+  f.DepthGrid->editItem(f.DepthGrid->item(3, 1));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "7a-8");
+  EXPECT_EQ(editor->text(), "78");
+  ASSERT_EQ(f.ReadControls(), 0);  // the editor is still open
+  EXPECT_EQ(rec.Get(0, 3), 78u);
 }
 
 TEST_F(FrameTest, DefaultTableOf16To8TakesTheHighByte) {
