@@ -22,19 +22,20 @@ function(mv_probe_libfuzzer)
   endif()
 endfunction()
 
-# mv_fuzz_seed_tests(<name> SEEDER <source> [SEEDER_LIBS ...] ENTRY <source> [ENTRY_LIBS ...])
+# mv_fuzz_seed_tests(<name> SEEDER <source> [SEEDER_ARGS ...] [SEEDER_LIBS ...]
+#                    ENTRY <source> [ENTRY_LIBS ...])
 # The ctests <name>_seeds, which writes the seed corpus (the fixture
-# <name>_corpus), and <name>_replay, which runs the fuzz entry once on every
+# <name>_corpus; the seeder gets its folder, then SEEDER_ARGS), and <name>_replay, which runs the fuzz entry once on every
 # seed under this build's own sanitizers, with or without libFuzzer.
 function(mv_fuzz_seed_tests name)
-  cmake_parse_arguments(ARG "" "SEEDER;ENTRY" "SEEDER_LIBS;ENTRY_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDER;ENTRY" "SEEDER_ARGS;SEEDER_LIBS;ENTRY_LIBS" ${ARGN})
   set(seeds ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
   add_executable(${name}_seeds ${ARG_SEEDER})
   target_link_libraries(${name}_seeds PRIVATE ${ARG_SEEDER_LIBS})
   add_executable(${name}_replay ${ARG_ENTRY} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_ENTRY_LIBS})
   set_target_properties(${name}_seeds ${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name}_seeds COMMAND ${name}_seeds ${seeds})
+  add_test(NAME ${name}_seeds COMMAND ${name}_seeds ${seeds} ${ARG_SEEDER_ARGS})
   set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus)
   add_test(NAME ${name}_replay COMMAND ${name}_replay ${seeds})
   set_tests_properties(${name}_replay PROPERTIES FIXTURES_REQUIRED ${name}_corpus)

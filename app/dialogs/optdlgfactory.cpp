@@ -9,6 +9,7 @@
 #include "mvdialogs/coorddlg.h"
 #include "mvdialogs/customdlg.h"
 #include "mvdialogs/deinterlacedlg.h"
+#include "mvdialogs/depthdlg.h"
 #include "mvdialogs/edgedlg.h"
 #include "mvdialogs/monodlg.h"
 #include "mvdialogs/morphdlg.h"
@@ -53,6 +54,9 @@ std::unique_ptr<IMvrOptionDlg> Make(const MvrOptionDlgRequest& request, Extra...
 std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) {
   if (request.block == nullptr || request.record == nullptr) return nullptr;
   switch (request.funcId) {
+    case 3:
+    case 4:
+    case 5: return Make<TDepthOptDlg, tag_DEPTHPRM>(request);
     case 8: return Make<TChMixerOptDlg, tag_CHMIXPRM>(request, int32_t{request.channels});
     case 9: return Make<TMonoOptDlg, tag_MONOPRM>(request);
     case 11: return Make<TAveOptDlg, tag_AVEPRM>(request);

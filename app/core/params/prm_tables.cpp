@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "mvparams/depthdefaults.h"
+
 namespace mvparams {
 
 const DepthKindInfo kDepthKinds[DepthKindCount] = {
@@ -30,32 +32,10 @@ void SetDepthDefaults(tag_DEPTHPRM& r, const DepthKindInfo& info, const std::str
   r.InBits = info.inBits;
   r.OutBits = info.outBits;
   r.LutBytes = (info.inBits == 16 ? 65536 : 256) * (info.outBits / 8);
-  const uint32_t inMax = info.inBits == 16 ? 65535 : 255;
-  const uint32_t outMax = info.outBits == 16 ? 65535 : 255;
-  const bool narrowing = info.inBits == 16 && info.outBits == 8;
-  for (auto& channel : r.Lines) {
-    if (narrowing) {
-      channel.Rule[0] = {0, 65280, 0, 255};
-      channel.Rule[1] = {65281, 65535, 255, 255};
-      channel.RuleCount = 2;
-    } else {
-      channel.Rule[0] = {0, inMax, 0, outMax};
-      channel.RuleCount = 1;
-    }
-  }
+  for (auto& channel : r.Lines) channel = FnDefaultLineRules(info.inBits, info.outBits);
   r.Editor = r.Lines[0].Rule[0];
-  // Default bit tables: 8 -> 16 repeats the input byte, 16 -> 8 takes the high byte.
-  for (auto& selectors : r.BitSelect) {
-    for (int n = 0; n < 16; ++n) {
-      int code = 0;
-      if (info.inBits == 8 && info.outBits == 8) code = n < 8 ? 2 + n : 0;
-      if (info.inBits == 8 && info.outBits == 16) code = 2 + n % 8;
-      if (narrowing) code = n < 8 ? 10 + n : 0;
-      if (info.inBits == 16 && info.outBits == 16) code = 2 + n;
-      selectors[n] = static_cast<uint8_t>(code);
-    }
-  }
-  r.LUT_Gain = info.inBits == info.outBits ? 1.0 : info.outBits == 16 ? 257.0 : 0.00390625;
+  for (auto& selectors : r.BitSelect) FnDefaultBitSelect(info.inBits, info.outBits, selectors);
+  r.LUT_Gain = FnDefaultLutGain(info.inBits, info.outBits);
   r.LUT_Name = dataDir + info.baseName;
 }
 

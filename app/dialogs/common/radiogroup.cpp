@@ -8,16 +8,9 @@
 #include <algorithm>
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
-  auto* layout = new QGridLayout(this);
-  const int perColumn = static_cast<int>((items.size() + columns - 1) / std::max(columns, 1));
-  for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], this);
-    group_->addButton(button, i);
-    buttons_.push_back(button);
-    // Items run down the first column, then down the next.
-    layout->addWidget(button, perColumn ? i % perColumn : 0, perColumn ? i / perColumn : 0);
-  }
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)), columns_(std::max(columns, 1)) {
+  new QGridLayout(this);
+  SetItems(items);
   connect(group_, &QButtonGroup::idClicked, this, [this](int) {
     if (OnClick) OnClick();
   });
@@ -40,4 +33,21 @@ void TRadioGroup::SetItemIndex(int index) {
 
 QRadioButton* TRadioGroup::Button(int index) const {
   return index >= 0 && index < Count() ? buttons_[index] : nullptr;
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+  for (QRadioButton* b : buttons_) {
+    group_->removeButton(b);
+    delete b;
+  }
+  buttons_.clear();
+  auto* layout = static_cast<QGridLayout*>(this->layout());
+  const int perColumn = static_cast<int>((items.size() + columns_ - 1) / columns_);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    group_->addButton(button, i);
+    buttons_.push_back(button);
+    // Items run down the first column, then down the next.
+    layout->addWidget(button, i % perColumn, i / perColumn);
+  }
 }

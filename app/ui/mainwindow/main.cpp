@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "mvmainwin/formmain.h"
+#include "mvoptions/aboutdlg.h"
+#include "mvoptions/optiondlg.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     TFormMain form(program, arguments);
+    form.RunOptionDialog = [](QWidget* owner) { return RunOptionDlg(owner, *g_Env, *g_MovraPrm); };
+    form.RunAboutDialog = [](QWidget* owner) { RunAboutDlg(owner); };
     form.show();
     rc = app.exec();
   }

@@ -249,5 +249,6 @@ void TChildProc::RebuildPictures() {
   CMovraChildImg* slot = document_ ? document_->CurrentSlot() : nullptr;
   display_ = slot ? PictureOf(slot->GetDisplaySource()) : QImage();
   quarter_ = slot ? PictureOf(slot->GetQuarter()) : QImage();
+  combined_ = QImage();
   pictureSource_ = slot && slot->GetDisplaySource() ? slot->GetDisplaySource()->GetHandle() : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "mvimage/movrachildimg.h"
 #include "mvview/childproc.h"
+#include "stretch.h"
 
 using namespace mvview;
 
@@ -55,8 +56,20 @@ void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
   painter.translate(-h, -v);
   painter.scale(z, z);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const int stretch = *options_.stretch;
   const bool quarter = UsesQuarter(quarterFlag_, zoom_) && !quarter_.isNull();
-  if (quarter) {
+  if (CombinesDropped(stretch, zoom_) && !display_.isNull()) {
+    // The dropped pixels are combined into each client pixel, drawn 1:1; the
+    // quarter image has dropped them already, so it is not used.
+    if (combined_.isNull() || combinedZoom_ != zoom_ || combinedMode_ != stretch) {
+      combined_ = CombinedReduction(display_, zoom_, stretch);
+      combinedZoom_ = zoom_;
+      combinedMode_ = stretch;
+    }
+    painter.resetTransform();
+    const QRect source = clip.translated(h, v).intersected(combined_.rect());
+    if (!source.isEmpty()) painter.drawImage(source.topLeft() - QPoint(h, v), combined_, source);
+  } else if (quarter) {
     // The quarter image holds every fourth pixel: draw whole quarter pixels.
     const int ql = left / 4, qt = top / 4;
     const int qr = std::min((right + 3) / 4, quarter_.width());

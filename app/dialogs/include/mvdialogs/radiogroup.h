@@ -25,10 +25,13 @@ class MV_CLASS_EXPORT TRadioGroup : public QGroupBox {
   void SetItemIndex(int index);
   int Count() const { return static_cast<int>(buttons_.size()); }
   QRadioButton* Button(int index) const;
+  // Replaces the items, laid out in the group's columns; none is selected.
+  void SetItems(const QStringList& items);
 
   std::function<void()> OnClick;
 
  private:
   QButtonGroup* group_;
+  int columns_;
   std::vector<QRadioButton*> buttons_;
 };

@@ -251,4 +251,83 @@ TEST_F(ViewTest, KeysReachTheViewOnceHooked) {
   EXPECT_EQ(view_->Pointer(), (mvview::Point{4, 3}));
 }
 
+constexpr int kSize = 160;
+constexpr int kLineX = 37;  // a column no reduction keeps by dropping
+constexpr int kLineY = 53;
+
+// The Stretch setting when zooming out: BLACKONWHITE keeps a one-pixel dark
+// line (AND of the dropped pixels), WHITEONBLACK a light one (OR),
+// COLORONCOLOR drops it.
+class StretchTest : public ViewTest {
+ protected:
+  // A ground of one value with a one-pixel cross of the other.
+  void LoadCross(uint8_t ground, uint8_t line) {
+    CMovraImg* img = doc_.slot.GetMain();
+    ASSERT_EQ(img->CreateTyped(kSize, kSize, 8), 0);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) img->RowPtr(y)[x] = x == kLineX || y == kLineY ? line : ground;
+    ASSERT_EQ(doc_.slot.MakeDisplay(tag_DISPLAYLUT{}), 0);
+    view_->OnImageResized(1);
+  }
+};
+
+TEST_F(StretchTest, OnePixelLinesAtOneHalfOneQuarterAndOneSixteenth) {
+  struct Case {
+    int mode;
+    uint8_t ground, line;
+    bool kept;
+  } cases[] = {
+      {1, 255, 0, true},    // BLACKONWHITE: dark lines stay
+      {2, 0, 255, true},    // WHITEONBLACK: light lines stay
+      {1, 0, 255, false},   // AND drops a light line
+      {2, 255, 0, false},   // OR drops a dark line
+  };
+  for (const Case& c : cases) {
+    LoadCross(c.ground, c.line);
+    stretch_ = c.mode;
+    for (int zoom : {512, 256, 64}) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " zoom " << zoom);
+      view_->SetZoom(zoom);
+      ASSERT_EQ(view_->HScroll(), 0);
+      ASSERT_EQ(view_->VScroll(), 0);
+      const QImage img = Paint();
+      const int shown = kSize * zoom / 1024;
+      const int lineX = kLineX * zoom / 1024, lineY = kLineY * zoom / 1024;
+      for (int y = 0; y < shown; ++y) {
+        for (int x = 0; x < shown; ++x) {
+          const bool onLine = x == lineX || y == lineY;
+          const int want = onLine && c.kept ? c.line : c.ground;
+          ASSERT_EQ(qGray(img.pixel(x, y)), want) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(StretchTest, ColorOnColorDropsTheLineAsBefore) {
+  LoadCross(255, 0);
+  stretch_ = 3;
+  for (int zoom : {256, 64}) {  // drawn from the quarter image: every fourth pixel
+    view_->SetZoom(zoom);
+    const QImage img = Paint();
+    const int shown = kSize * zoom / 1024;
+    for (int y = 0; y < shown; ++y)
+      for (int x = 0; x < shown; ++x) ASSERT_EQ(qGray(img.pixel(x, y)), 255) << zoom << ": " << x << "," << y;
+  }
+}
+
+TEST_F(StretchTest, TheFittedZoomCombinesToo) {
+  LoadCross(255, 0);
+  stretch_ = 1;
+  box_->resize(100, 100);
+  view_->ToggleWhole();
+  ASSERT_TRUE(view_->FitMode());
+  const int zoom = view_->Zoom();
+  ASSERT_LT(zoom, 1024);
+  const QImage img = Paint();
+  int dark = 0;
+  for (int x = 0; x < kSize * zoom / 1024; ++x) dark += qGray(img.pixel(x, 3)) == 0;
+  EXPECT_EQ(dark, 1);
+}
+
 }  // namespace

@@ -170,4 +170,9 @@ class MV_CLASS_EXPORT TChildProc : public QObject {
   QImage display_;
   QImage quarter_;
   const void* pictureSource_ = nullptr;
+  // The reduced picture of a stretch mode that combines dropped pixels,
+  // made once per image, zoom and mode.
+  QImage combined_;
+  int combinedZoom_ = 0;
+  int combinedMode_ = 0;
 };

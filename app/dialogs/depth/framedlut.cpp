@@ -1,0 +1,288 @@
+// TFrameDLUT.
+#include "mvdialogs/framedlut.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "mvdialogs/dlgcommon.h"
+#include "mvdialogs/offsetgaindlg.h"
+#include "mvdialogs/tablefiles.h"
+#include "mvdialogs/textconv.h"
+#include "mvkeyfilter/keyincheck.h"
+#include "mvparams/depthdefaults.h"
+#include "mvplatform/memblock.h"
+
+using mvdlg::Named;
+
+namespace {
+constexpr int kPageEntries = 256;
+const QString kNoTable = QStringLiteral("テーブルデータを選択できませんでした。");
+const QString kNoShow = QStringLiteral("画面に値を設定できませんでした。");
+
+// The grid's in-place editor takes digits only.
+class DigitsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* editor = new QLineEdit(parent);
+    auto* check = new clsKeyInCheck;
+    check->setParent(editor);
+    check->SetHandle(editor);
+    return editor;
+  }
+};
+}  // namespace
+
+TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
+  setObjectName(QStringLiteral("FrameDLUT"));
+  GroupBox1 = Named(new QGroupBox(QStringLiteral("LUT(&A)")), "GroupBox1");
+  DepthGrid = Named(new QTableWidget(kPageEntries, 2), "DepthGrid");
+  DepthGrid->setHorizontalHeaderLabels({QStringLiteral("入力値"), QStringLiteral("出力値")});
+  DepthGrid->verticalHeader()->hide();
+  DepthGrid->verticalHeader()->setDefaultSectionSize(20);
+  DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + 16 * 20 + 4);
+  DepthGrid->setItemDelegateForColumn(1, new DigitsDelegate(DepthGrid));
+  DepthGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  for (int r = 0; r < kPageEntries; ++r) {
+    auto* input = new QTableWidgetItem;
+    input->setFlags(Qt::ItemIsEnabled);  // the fixed column
+    input->setBackground(palette().button());
+    DepthGrid->setItem(r, 0, input);
+    DepthGrid->setItem(r, 1, new QTableWidgetItem);
+  }
+  (new QVBoxLayout(GroupBox1))->addWidget(DepthGrid);
+
+  GroupBox2 = Named(new QGroupBox(QStringLiteral("フィル(&L)")), "GroupBox2");
+  FillEdit = Named(new QLineEdit, "FillEdit");
+  fillCheck_ = new clsKeyInCheck;
+  fillCheck_->setParent(FillEdit);
+  fillCheck_->SetHandle(FillEdit);  // digits only
+  FillButton = Named(new QPushButton(QStringLiteral("セット(&G)")), "FillButton");
+  auto* fill = new QHBoxLayout(GroupBox2);
+  fill->addWidget(FillEdit);
+  fill->addWidget(FillButton);
+
+  GroupBox3 = Named(new QGroupBox(QStringLiteral("ツール(&T)")), "GroupBox3");
+  ExprButton = Named(new QPushButton(QStringLiteral("式.(&E)...")), "ExprButton");
+  InverseButton = Named(new QPushButton(QStringLiteral("反転(&I)")), "InverseButton");
+  auto* tools = new QHBoxLayout(GroupBox3);
+  tools->addWidget(ExprButton);
+  tools->addWidget(InverseButton);
+
+  PageGroupBox = Named(new QGroupBox(QStringLiteral("表示範囲(&R)")), "PageGroupBox");
+  PageLabel = Named(new QLabel(QStringLiteral("0-255")), "PageLabel");
+  PageUpDown = Named(new QSpinBox, "PageUpDown");
+  PageUpDown->setRange(0, 255);
+  PageUpDown->setWrapping(false);
+  PageUpDown->setKeyboardTracking(false);
+  PageTrackBar = Named(new QSlider(Qt::Horizontal), "PageTrackBar");
+  PageTrackBar->setRange(0, 255);
+  auto* page = new QGridLayout(PageGroupBox);
+  page->addWidget(PageLabel, 0, 0);
+  page->addWidget(PageUpDown, 0, 1);
+  page->addWidget(PageTrackBar, 1, 0, 1, 2);
+
+  for (QPushButton* b : {FillButton, ExprButton, InverseButton}) b->setAutoDefault(false);
+  auto* side = new QVBoxLayout;
+  side->addWidget(GroupBox2);
+  side->addWidget(GroupBox3);
+  side->addWidget(PageGroupBox);
+  side->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(GroupBox1);
+  layout->addLayout(side);
+
+  connect(FillButton, &QPushButton::clicked, this, [this] { FillButtonClick(); });
+  connect(ExprButton, &QPushButton::clicked, this, [this] { ExprButtonClick(); });
+  connect(InverseButton, &QPushButton::clicked, this, [this] { InverseButtonClick(); });
+  // ShowValues moves both controls with their signals blocked, so these
+  // come from the user only.
+  connect(PageUpDown, &QSpinBox::valueChanged, this, [this](int p) { PageChange(p); });
+  connect(PageTrackBar, &QSlider::valueChanged, this, [this](int p) { PageChange(p); });
+  ConversionChanged();
+}
+
+TFrameDLUT::~TFrameDLUT() = default;
+
+void TFrameDLUT::ConversionChanged() { PageGroupBox->setVisible(conv_->inBits == 16); }
+
+void TFrameDLUT::TakeRecord(const tag_DEPTHPRM& record) {
+  std::memcpy(lut_, record.Lut, sizeof lut_);
+  fill_ = record.LUT_FillValue;
+  page_ = record.LUT_Page;
+  gain_ = record.LUT_Gain;
+  offset_ = record.LUT_Offset;
+  name_ = record.LUT_Name;
+}
+
+void TFrameDLUT::GetRecord(tag_DEPTHPRM* record) const {
+  std::memcpy(record->Lut, lut_, sizeof lut_);
+  record->LUT_FillValue = fill_;
+  record->LUT_Page = page_;
+  record->LUT_Gain = gain_;
+  record->LUT_Offset = offset_;
+  record->LUT_Name = name_;
+}
+
+void* TFrameDLUT::Table(int channel) const {
+  if (channel < 0 || channel > 3 || lut_[channel] == nullptr) return nullptr;
+  // Never more than the block holds, whatever the conversion says.
+  if (MemSize(MemHandle(lut_[channel])) < static_cast<size_t>(conv_->TableBytes())) return nullptr;
+  return lut_[channel];
+}
+
+bool TFrameDLUT::AllTables() const {
+  for (int c = 0; c < conv_->channels; ++c)
+    if (Table(c) == nullptr) return false;
+  return true;
+}
+
+uint32_t TFrameDLUT::Entry(int channel, int i) const {
+  const void* t = Table(channel);
+  if (t == nullptr || i < 0 || i >= conv_->Entries()) return 0;
+  return conv_->outBits == 16 ? static_cast<const uint16_t*>(t)[i] : static_cast<const uint8_t*>(t)[i];
+}
+
+void TFrameDLUT::SetEntry(void* table, int i, uint32_t value) const {
+  if (conv_->outBits == 16)
+    static_cast<uint16_t*>(table)[i] = static_cast<uint16_t>(value);
+  else
+    static_cast<uint8_t*>(table)[i] = static_cast<uint8_t>(value);
+}
+
+void TFrameDLUT::CopyChannel(int to) {
+  void* from = Table(channel_);
+  void* dst = Table(to);
+  if (from && dst) std::memcpy(dst, from, static_cast<size_t>(conv_->TableBytes()));
+}
+
+int TFrameDLUT::ShowValues() {
+  if (!HasChannel()) return -105;
+  // The page and the fill value are kept inside their ranges before use.
+  page_ = conv_->inBits == 16 ? std::clamp(page_, 0, 255) : 0;
+  fill_ = std::clamp<int64_t>(fill_, 0, conv_->OutMax());
+  shownPage_ = page_;
+  FillEdit->setText(QString::number(fill_));
+  const int first = shownPage_ * kPageEntries;
+  PageLabel->setText(QStringLiteral("%1-%2").arg(first).arg(first + kPageEntries - 1));
+  {
+    const QSignalBlocker a(PageUpDown), b(PageTrackBar);
+    PageUpDown->setValue(shownPage_);
+    PageTrackBar->setValue(shownPage_);
+  }
+  const bool hasTable = Table(channel_) != nullptr;
+  for (int r = 0; r < kPageEntries; ++r) {
+    DepthGrid->item(r, 0)->setText(QString::number(first + r));
+    DepthGrid->item(r, 1)->setText(hasTable ? QString::number(Entry(channel_, first + r)) : QString());
+  }
+  return 0;
+}
+
+int TFrameDLUT::ReadControls() {
+  if (!HasChannel()) return -105;
+  mvdlg::CommitOpenEditors(this);  // a cell still being typed counts
+  // The grid belongs to the page it shows, whatever the page controls say now.
+  if (void* t = Table(channel_)) {
+    const int first = shownPage_ * kPageEntries;
+    for (int r = 0; r < kPageEntries; ++r) {
+      QTableWidgetItem* cell = DepthGrid->item(r, 1);
+      const uint32_t v = std::min(mvdlg::UnsignedText(cell->text(), 0), conv_->OutMax());
+      const QString text = QString::number(v);
+      if (cell->text() != text) cell->setText(text);
+      SetEntry(t, first + r, v);
+    }
+  }
+  if (int rc = CopyIfSame()) return rc;
+  page_ = shownPage_;
+  fill_ = static_cast<int32_t>(std::min(mvdlg::UnsignedText(FillEdit->text(), 0), conv_->OutMax()));
+  return 0;
+}
+
+void TFrameDLUT::PageChange(int page) {
+  if (page == shownPage_) return;
+  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  page_ = page;
+  if (ShowValues() != 0) mvdlg::ShowInfo(kNoShow);
+}
+
+void TFrameDLUT::FillButtonClick() {
+  void* t = Table(channel_);
+  if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
+  const uint32_t v = std::min(mvdlg::UnsignedText(FillEdit->text(), 0), conv_->OutMax());
+  for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, v);
+  fill_ = static_cast<int32_t>(v);
+  CopyAndShow(kNoShow);
+}
+
+void TFrameDLUT::ExprButtonClick() {
+  void* t = Table(channel_);
+  if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
+  TOffsetGainDlg dialog(this);
+  dialog.GainEdit->setText(mvdlg::FloatToText(gain_));
+  dialog.OffsetEdit->setText(mvdlg::FloatToText(offset_));
+  if (dialog.exec() != QDialog::Accepted) return;
+  double gain = 1.0, offset = 0.0;
+  mvdlg::TextToFloat(dialog.GainEdit->text(), &gain);
+  mvdlg::TextToFloat(dialog.OffsetEdit->text(), &offset);
+  for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, mvtables::LinearEntry(i, gain, offset, conv_->OutMax()));
+  gain_ = gain;
+  offset_ = offset;
+  CopyAndShow(kNoShow);
+}
+
+void TFrameDLUT::InverseButtonClick() {
+  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  void* t = Table(channel_);
+  if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
+  for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, conv_->OutMax() - Entry(channel_, i));
+  CopyAndShow(kNoShow);
+}
+
+int TFrameDLUT::SetDefault() {
+  void* t = Table(channel_);
+  if (!HasChannel() || t == nullptr) return -105;
+  const double gain = FnDefaultLutGain(conv_->inBits, conv_->outBits);
+  for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, mvtables::LinearEntry(i, gain, 0.0, conv_->OutMax()));
+  if (int rc = CopyToAll()) return rc;
+  fill_ = 0;
+  gain_ = gain;
+  offset_ = 0.0;
+  return ShowValues();
+}
+
+int TFrameDLUT::LoadTableFile(std::istream& in) {
+  if (!HasChannel() || !AllTables()) return -105;
+  std::vector<uint32_t> entries[4];
+  if (int rc = mvtables::ReadLutFile(in, *conv_, entries)) return rc;
+  for (int c = 0; c < conv_->channels; ++c) {
+    void* t = Table(c);
+    for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, entries[c][static_cast<size_t>(i)]);
+  }
+  if (int rc = CopyIfSame()) return rc;
+  return ShowValues();
+}
+
+int TFrameDLUT::SaveTableFile(std::string* text) {
+  if (int rc = ReadControls()) return rc;
+  if (!AllTables()) return -105;
+  const void* tables[4] = {};
+  for (int c = 0; c < conv_->channels; ++c) tables[c] = Table(c);
+  *text = mvtables::WriteLutFile(*conv_, tables);
+  return 0;
+}

@@ -1,0 +1,21 @@
+// Whole lines of the dialogs' text files and the numbers on them.
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace mvtables {
+
+// The next whole line, however long, without its line end; false at the end.
+bool NextLine(std::istream& in, std::string* line);
+
+// The decimal numbers of a line: "a, b, c", a comma after the last one
+// allowed, white space (a carriage return included) around them. False for
+// any other text, for more than `maxCount` numbers and for a number an
+// int64 cannot hold.
+bool ParseNumbers(const std::string& line, int64_t* values, int maxCount, int* count);
+
+// A line of exactly one number within 0..max; false otherwise.
+bool ParseOne(const std::string& line, int64_t max, int64_t* value);
+
+}  // namespace mvtables

@@ -1,0 +1,51 @@
+// The text files of the depth and tone dialog: linear rules (.lin), bit
+// selections (.bit) and look-up tables (.lut). A file holds the data of all
+// four channels; readers take the channels of the conversion only.
+//
+// Readers parse whole lines into the caller's temporary and check every
+// count and value against the conversion; a file that is short, malformed
+// or out of range gives kTableFileRefused, and the caller then keeps its
+// tables as they were. Numbers are plain decimals, whatever the locale.
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "mv/export.h"
+#include "mvdialogs/depthconv.h"
+#include "mvparams/prmrecords.h"
+
+namespace mvtables {
+
+// The file cannot be loaded: it ends early or a line is not what it must be.
+constexpr int kTableFileRefused = -311;
+
+// Entry i of a table computed as i x gain + offset, truncated toward zero:
+// 0 for values not at or above 0 (NaN included), `max` above it.
+MV_CLASS_EXPORT uint32_t LinearEntry(int64_t i, double gain, double offset, uint32_t max);
+
+// .lin: line 1 the rule counts of channels 0..3, then per channel 16 lines
+// "InputLo, InputHi, OutputLo, OutputHi", the unused ones "0, 0, 0, 0".
+struct LinFile {
+  int32_t counts[4];             // all four counts of line 1, each 0..16
+  tag_LINERULE rules[4][kMaxLineRules];  // the conversion's channels; unused rules zero
+};
+MV_CLASS_EXPORT int ReadLinFile(std::istream& in, const TDepthConversion& conv, LinFile* out);
+// Channels beyond the conversion are written as its default rules.
+MV_CLASS_EXPORT std::string WriteLinFile(const TDepthConversion& conv, const tag_CHANNELRULES rules[4]);
+
+// .bit: per channel 16 lines of one selector code each, output bits 0..15;
+// the lines of bits an 8-bit output lacks read "0".
+MV_CLASS_EXPORT int ReadBitFile(std::istream& in, const TDepthConversion& conv, uint8_t codes[4][16]);
+// Channels beyond the conversion are written as its default codes.
+MV_CLASS_EXPORT std::string WriteBitFile(const TDepthConversion& conv, const uint8_t codes[4][16]);
+
+// .lut: one line per input value, "e0, e1, e2, e3, " with the entry of each channel.
+MV_CLASS_EXPORT int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint32_t> entries[4]);
+// `tables`: the conversion's channel tables (bytes for an 8-bit output,
+// 16-bit words for a 16-bit one); channels beyond it are written from the
+// default gain.
+MV_CLASS_EXPORT std::string WriteLutFile(const TDepthConversion& conv, const void* const tables[4]);
+
+}  // namespace mvtables

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A person's way through the tone-correction dialog: movra32 opens a gray
+# image on a virtual X server; the keyboard opens the dialog from its menu
+# (Alt+P, C, C), picks the table method (Alt+M, Down, Down), inverts the
+# table (Alt+I) and presses Enter. The screen must then show the image
+# inverted, pixel for pixel. Skipped without xvfb-run or xdotool.
+set -euo pipefail
+program=$1
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/xvfb_session.sh"
+mv_xvfb_prepare "$program"
+/usr/bin/python3 - "$work/img.bmp" "$work/want.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+y, x = np.mgrid[0:90, 0:150]
+gray = ((x * 3 + y * 2) % 256).astype(np.uint8)
+Image.fromarray(gray).save(sys.argv[1])
+Image.fromarray(255 - gray).save(sys.argv[2])
+PY
+cat > "$work/run.sh" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
+mv_focus "img.bmp"
+sleep 0.5
+xdotool key alt+p; sleep 0.3; xdotool key c; sleep 0.3; xdotool key c
+mv_focus "色調補正 オプション"
+sleep 0.3
+xdotool key alt+m; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.3
+xdotool key alt+i; sleep 0.5
+xdotool key Return
+mv_wait_for_picture "$work/want.png"
+SH
+mv_xvfb_run "$work/run.sh"

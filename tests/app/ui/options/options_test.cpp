@@ -1,0 +1,186 @@
+// The options dialog: the three settings, and the display tables edited in
+// the depth dialog, applied to the environment and written only after OK.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include "message_recorder.h"
+#include "modal_dialog.h"
+#include "mvdialogs/depthdlg.h"
+#include "mvdialogs/framedlut.h"
+#include "mvdialogs/radiogroup.h"
+#include "mvenv/env.h"
+#include "mvoptions/optiondlg.h"
+#include "mvparams/movraprm.h"
+#include "mvplatform/ini.h"
+#include "mvplatform/memblock.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  OptionsTest() : env(dir.file("movra32")), prm(dir.file("movra32")) {
+    mvtest::TestApp();
+    // What the main window does at start-up.
+    env.ReadOption();
+    prm.AllocDepthLuts();
+    prm.AllocDisplayLuts();
+    prm.ReadAll();
+    prm.ReadDisplaySections();
+    for (int i = 0; i < clsEnv::kDisplaySets; ++i) env.BuildDisplayLut(i, prm.Disp[i]);
+    prm.FreeDisplayLuts();
+    prm.DispCommon[DepthDispUCR].SkipNextDlg = 0;
+  }
+  ~OptionsTest() override {
+    for (int i = 0; i < clsEnv::kDisplaySets; ++i) env.FreeDisplayLut(i);
+    IniDiscard(prm.IniPath.c_str());
+  }
+
+  std::string Ini() {
+    IniFlush(prm.IniPath.c_str());
+    return FileText(prm.IniPath);
+  }
+  std::string DataFile(const char* name) { return FileText(prm.DataDir + "/" + name); }
+  uint8_t EnvEntry(int set, int i) { return static_cast<const uint8_t*>(env.DispLut[set].Lut[0])[i]; }
+
+  // Runs the options dialog; `drive` gets it while it is shown.
+  bool Run(std::function<void(TOptionDlg&)> drive) {
+    mvtest::WhenModal<TOptionDlg>(drive);
+    return RunOptionDlg(nullptr, env, prm);
+  }
+  // Clicks a table's button: the depth dialog inverts its current table and ends with `ok`.
+  static void EditInverted(QPushButton* button, bool ok) {
+    mvtest::WhenModal<TDepthOptDlg>([ok](TDepthOptDlg& depth) {
+      EXPECT_FALSE(depth.PreviewButton->isEnabled());
+      depth.MethodRadioGroup->Button(2)->click();
+      depth.FrameDLUT->InverseButton->click();
+      (ok ? depth.OKBtn : depth.CancelBtn)->click();
+    });
+    button->click();
+  }
+
+  mvtest::TempDir dir;
+  mvtest::MessageRecorder boxes;
+  clsEnv env;
+  clsMovraPrm prm;
+};
+
+TEST_F(OptionsTest, OkWithoutEditingChangesOnlyTheThreeSettings) {
+  const std::string ini = Ini();
+  const std::string gray = DataFile("Disp-16To8-0.dat");
+  const void* tables[6];
+  for (int i = 0; i < 6; ++i) tables[i] = env.DispLut[i].Lut[0];
+  env.Cross = 0, env.Zoom = 5, env.CMYKToRGB = 1;
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EXPECT_EQ(d.OptionPageControl->currentIndex(), 0);
+    EXPECT_EQ(d.rgCross->ItemIndex(), 0);
+    EXPECT_EQ(d.rgZoom->ItemIndex(), 1);  // any nonzero centre shows the view centre
+    EXPECT_EQ(d.CMYKToRGBMethodRadioGroup->ItemIndex(), 1);
+    EXPECT_FALSE(d.EditDspBGLUTButton->isEnabled());
+    d.rgCross->Button(1)->click();
+    d.rgZoom->Button(0)->click();
+    d.CMYKToRGBMethodRadioGroup->Button(3)->click();
+    d.OKBtn->click();
+  }));
+  EXPECT_EQ(env.Cross, 1);
+  EXPECT_EQ(env.Zoom, 0);
+  EXPECT_EQ(env.CMYKToRGB, 3);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(env.DispLut[i].Lut[0], tables[i]) << "set " << i << " was rebuilt";
+  EXPECT_EQ(Ini(), ini);
+  EXPECT_EQ(DataFile("Disp-16To8-0.dat"), gray);
+  EXPECT_EQ(prm.Disp[DepthDispGray].Lut[0], nullptr);  // the store's display tables are released
+  EXPECT_TRUE(boxes.messages().empty());
+}
+
+TEST_F(OptionsTest, CancelAfterEditingTheGrayTableChangesNothing) {
+  const std::string ini = Ini();
+  const std::string gray = DataFile("Disp-16To8-0.dat");
+  const uint8_t before = EnvEntry(DepthDispGray, 0x1234);
+  EXPECT_FALSE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspGrayLUTButton, true);
+    EXPECT_EQ(d.Common[DepthDispGray].Used, 1);
+    d.CancelBtn->click();
+  }));
+  EXPECT_EQ(EnvEntry(DepthDispGray, 0x1234), before);
+  EXPECT_EQ(Ini(), ini);
+  EXPECT_EQ(DataFile("Disp-16To8-0.dat"), gray);
+  // The next options dialog reads the tables from their files again.
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EXPECT_EQ(d.Record[DepthDispGray].MethodSelect, 0);
+    EXPECT_EQ(static_cast<const uint8_t*>(d.Record[DepthDispGray].Lut[0])[0x1234], 0x12);
+    d.OKBtn->click();
+  }));
+}
+
+TEST_F(OptionsTest, OkAfterEditingUcrRewritesItsSectionAndFileAndRebuildsIt) {
+  const std::string gray = DataFile("Disp-16To8-0.dat");
+  ASSERT_EQ(EnvEntry(DepthDispUCR, 10), 10);
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspUCRLUTButton, true);
+    d.OKBtn->click();
+  }));
+  EXPECT_EQ(EnvEntry(DepthDispUCR, 10), 245);  // rebuilt before the images are redrawn
+  const std::string ucr = DataFile("Disp-UCR-0.dat");
+  ASSERT_EQ(ucr.size(), 256u);
+  EXPECT_EQ(static_cast<uint8_t>(ucr[10]), 245);
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispUCR", "MethodSelect", -1), 2);
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispGray", "MethodSelect", -1), -1);  // never written
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispBG", "MethodSelect", -1), -1);
+  EXPECT_EQ(DataFile("Disp-16To8-0.dat"), gray);
+  EXPECT_EQ(prm.DispCommon[DepthDispUCR].Used, 0);
+}
+
+TEST_F(OptionsTest, CancelInTheDepthDialogLeavesTheTable) {
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspIBGLUTButton, false);
+    EXPECT_EQ(d.Common[DepthDispIBG].Used, 0);
+    d.OKBtn->click();
+  }));
+  EXPECT_EQ(EnvEntry(DepthDispIBG, 10), 10);
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispIBG", "MethodSelect", -1), -1);
+}
+
+TEST_F(OptionsTest, TablesThatCannotBeHadDisableTheirButtons) {
+  MemSetFailHook([](size_t bytes) { return bytes == 65536 ? 1 : 0; });
+  const int16_t code = prm.Disp[DepthDispRGB].Code;
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EXPECT_FALSE(d.TablesLoaded());
+    for (QPushButton* b : {d.EditDspGrayLUTButton, d.EditDspRGBLUTButton, d.EditDspCMYKLUTButton,
+                           d.EditDspUCRLUTButton, d.EditDspBGLUTButton, d.EditDspIBGLUTButton})
+      EXPECT_FALSE(b->isEnabled());
+    d.EditDisplayLut(0);  // refused without a depth dialog
+    d.OKBtn->click();
+  }));
+  MemSetFailHook(nullptr);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "メモリが不足しています。");
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_ERROR);
+  EXPECT_EQ(prm.Disp[DepthDispRGB].Code, code);  // the empty copies never reach the store
+}
+
+TEST_F(OptionsTest, AWorkingCopyThatCannotBeMadeIsReported) {
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    MemSetFailHook([](size_t bytes) { return bytes == 256 ? 1 : 0; });
+    d.EditDspUCRLUTButton->click();  // no depth dialog shows
+    MemSetFailHook(nullptr);
+    d.OKBtn->click();
+  }));
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "メモリが不足しています。");
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_WARNING);
+}
+
+}  // namespace
