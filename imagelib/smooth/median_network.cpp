@@ -2,6 +2,7 @@
 // minimum and maximum operations, many pixels per vector. A selection network
 // picks the same value as the walk over the counts: the 5th of 9, the 13th
 // of 25.
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -24,24 +25,49 @@ X Median3(X a, X b, X c) {
   return Max(Min(a, b), Min(Max(a, b), c));
 }
 
-// 3 x 3: each column sorted (low, middle, high) once for the three windows
-// that share it; the median of the window is then the median of the largest
-// low, the middle middle and the smallest high.
+// The three samples of each column, sorted.
+template <class X>
+struct SortedColumns {
+  X low, middle, high;
+};
+
+// Columns i, i + 1, ... of rows r0, r1, r2, one a lane.
+template <class X, class T>
+SortedColumns<X> SortColumns(const T* r0, const T* r1, const T* r2, size_t i) {
+  const X a = Load<X>(r0 + i), b = Load<X>(r1 + i), c = Load<X>(r2 + i);
+  const X lo = Min(a, b), hi = Max(a, b), rest = Max(lo, c);
+  return {Min(lo, c), Min(hi, rest), Max(hi, rest)};
+}
+
+// The sorted columns S further on, from those of one vector and the next.
+template <size_t S, class X>
+SortedColumns<X> Further(const SortedColumns<X>& now, const SortedColumns<X>& next) {
+  return {fastscan::LanesFrom<S>(now.low, next.low), fastscan::LanesFrom<S>(now.middle, next.middle),
+          fastscan::LanesFrom<S>(now.high, next.high)};
+}
+
+// The median of three sorted columns: the median of the largest low, the
+// middle middle and the smallest high.
+template <class X>
+X MedianOfColumns(const SortedColumns<X>& c0, const SortedColumns<X>& c1, const SortedColumns<X>& c2) {
+  const X lows = Max(Max(c0.low, c1.low), c2.low);
+  const X middles = Median3(c0.middle, c1.middle, c2.middle);
+  const X highs = Min(Min(c0.high, c1.high), c2.high);
+  return Median3(lows, middles, highs);
+}
+
+// 3 x 3: each column sorted once, in registers, for the three windows that
+// share it; the vector of the columns one and two further on comes from that
+// vector and the next by moving lanes.
 template <class I, class T>
 class Median9 {
  public:
   using V = fastscan::VecFor<I, T>;
+  static constexpr size_t kL = fastscan::kLanesOf<V>;
 
-  explicit Median9(const Frame& f) : f_(f), span_(f.span()) {}
+  explicit Median9(const Frame& f) : f_(f) {}
 
-  bool Acquire(fastscan::WorkBlock& work) {
-    const size_t bytes = 3 * span_ * sizeof(T);
-    if (!work.Acquire({bytes})) return false;
-    low_ = work.Take<T>(bytes);
-    middle_ = low_ + span_;
-    high_ = middle_ + span_;
-    return true;
-  }
+  bool Acquire(fastscan::WorkBlock&) { return true; }
 
   void Start() {}
 
@@ -49,30 +75,35 @@ class Median9 {
     const T* r0 = f_.SrcRow<T>(y - 1);
     const T* r1 = f_.SrcRow<T>(y);
     const T* r2 = f_.SrcRow<T>(y + 1);
-    fastscan::ForChunks<V>(span_, [&](auto one, size_t i) {
-      using X = decltype(one);
-      const X a = Load<X>(r0 + i), b = Load<X>(r1 + i), c = Load<X>(r2 + i);
-      const X lo = Min(a, b), hi = Max(a, b);
-      Store(low_ + i, Min(lo, c));
-      const X rest = Max(lo, c);
-      Store(middle_ + i, Min(hi, rest));
-      Store(high_ + i, Max(hi, rest));
-    });
-    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
-      using X = decltype(one);
-      const X lows = Max(Max(Load<X>(low_ + i), Load<X>(low_ + i + 1)), Load<X>(low_ + i + 2));
-      const X middles = Median3(Load<X>(middle_ + i), Load<X>(middle_ + i + 1), Load<X>(middle_ + i + 2));
-      const X highs = Min(Min(Load<X>(high_ + i), Load<X>(high_ + i + 1)), Load<X>(high_ + i + 2));
-      Store(out + i, Median3(lows, middles, highs));
-    });
+    // The row the next window row brings in, and its pixels: asked for a
+    // row ahead, as each row starts a new page where the processor's own
+    // prefetch stops.
+    const bool last = y + 1 >= f_.y1;
+    const auto* ahead = reinterpret_cast<const uint8_t*>(last ? r2 : f_.SrcRow<T>(y + 2));
+    const auto* aheadOut = reinterpret_cast<const uint8_t*>(last ? out : f_.DstRow<T>(y + 1));
+    const size_t n = f_.n(), span = f_.span();
+    size_t i = 0;
+    SortedColumns<V> now = SortColumns<V>(r0, r1, r2, 0);
+    // Vectors whose next vector's columns lie inside the row.
+    for (; i + 2 * kL <= span; i += kL) {
+      if ((i * sizeof(T)) % 64 == 0) {
+        __builtin_prefetch(ahead + i * sizeof(T), 0, 3);
+        __builtin_prefetch(aheadOut + i * sizeof(T), 1, 3);
+      }
+      const SortedColumns<V> next = SortColumns<V>(r0, r1, r2, i + kL);
+      Store(out + i, MedianOfColumns(now, Further<1>(now, next), Further<2>(now, next)));
+      now = next;
+    }
+    // The rest, each vector from its own columns; the last one ends at n.
+    for (; i < n; i += kL) {
+      const size_t at = std::min(i, n - kL);
+      Store(out + at, MedianOfColumns(SortColumns<V>(r0, r1, r2, at), SortColumns<V>(r0, r1, r2, at + 1),
+                                      SortColumns<V>(r0, r1, r2, at + 2)));
+    }
   }
 
  private:
   const Frame& f_;
-  size_t span_;
-  T* low_ = nullptr;
-  T* middle_ = nullptr;
-  T* high_ = nullptr;
 };
 
 // The median-of-25 network (99 exchanges; proven on all 2^25 zero-one

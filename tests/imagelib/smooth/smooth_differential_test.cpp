@@ -67,7 +67,8 @@ void ExpectSamePaths(const NamedFilter& filter, TestImage& src, int32_t size, co
   }
   const std::string what = std::string(filter.name) + " " + post.name + " size " + std::to_string(size) + " " +
                            std::to_string(src.desc.width) + "x" + std::to_string(src.desc.height) + "x" +
-                           std::to_string(src.desc.bitsPerSample);
+                           std::to_string(src.desc.bitsPerSample) + "x" + std::to_string(src.desc.channels) +
+                           " stride " + std::to_string(src.desc.stride);
   EXPECT_EQ(filter.run(&src.desc, widest.data(), src.data(), size, &post.post), rc) << what;
   EXPECT_EQ(widest.pixels, generic.pixels) << what;
   {
@@ -119,6 +120,38 @@ TEST(SmoothDifferential, LargeWindows) {
     TestImage src(300, 268, 8, 1, 4);
     mvtest::RandomSamples(src, rng, 255);
     ExpectSamePaths(filter, src, 259, records[0], rng);
+  }
+}
+
+// The 3 x 3 and 5 x 5 medians' networks on every layout and on shapes at
+// their edges: images narrower or lower than the window (nothing written),
+// rows of one, two and three windows, and rows around each vector build's
+// turns (the last whole vector, one vector and the next, a short rest),
+// whose window pixels number 64 up to twice the widest vector of bytes and
+// more, with and without row padding.
+TEST(SmoothDifferential, MedianNetworksOnEveryLayoutAndShape) {
+  struct Layout {
+    int bits, channels;
+  };
+  const Layout layouts[] = {{8, 1}, {16, 1}, {8, 3}, {16, 3}, {8, 4}, {16, 4}};
+  const std::vector<int> grayWidths = {1,  2,  3,  4,   5,   6,   7,   66,  67,  68,  69,  70,  71,
+                                       95, 97, 127, 128, 129, 130, 131, 132, 133, 193, 257};
+  // The driver serves several samples a pixel: a few shapes suffice.
+  const std::vector<int> colourWidths = {1, 3, 5, 67, 130};
+  std::mt19937 rng(17);
+  const auto records = Records();
+  for (int size : {3, 5}) {
+    for (const Layout& l : layouts) {
+      for (int width : l.channels == 1 ? grayWidths : colourWidths) {
+        for (int height : {1, 2, 3, 4, 5, 7}) {
+          // Alignment 1 packs the rows (for odd widths); 8 pads them.
+          TestImage src(width, height, l.bits, l.channels, height % 2 != 0 ? 1 : 8);
+          mvtest::RandomSamples(src, rng, rng() % 2 ? (l.bits == 8 ? 255u : 65535u) : 9u);
+          // The plain record, and one that finishes through the table.
+          ExpectSamePaths(kFilters[1], src, size, records[height % 3 == 0 ? 2 : 0], rng);
+        }
+      }
+    }
   }
 }
 
