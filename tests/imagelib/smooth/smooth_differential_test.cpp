@@ -3,12 +3,14 @@
 // images of both depths: identical bytes and results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "gray_samples.h"
 #include "image_builder.h"
@@ -151,6 +153,53 @@ TEST(SmoothDifferential, MedianNetworksOnEveryLayoutAndShape) {
           ExpectSamePaths(kFilters[1], src, size, records[height % 3 == 0 ? 2 : 0], rng);
         }
       }
+    }
+  }
+}
+
+// A de Bruijn sequence over `symbols` of the given order: read cyclically,
+// every string of `order` symbols occurs once.
+std::vector<int> DeBruijn(int symbols, int order) {
+  std::vector<int> out, a(static_cast<size_t>(order + 1), 0);
+  // Lyndon words in order, by the FKM algorithm.
+  std::function<void(int, int)> grow = [&](int t, int p) {
+    if (t > order) {
+      if (order % p == 0) out.insert(out.end(), a.begin() + 1, a.begin() + p + 1);
+      return;
+    }
+    a[t] = a[t - p];
+    grow(t + 1, p);
+    for (int j = a[t - p] + 1; j < symbols; ++j) {
+      a[t] = j;
+      grow(t + 1, t);
+    }
+  };
+  grow(1, 1);
+  return out;
+}
+
+// A network picks the median of every window exactly when it does so for
+// every window of two values; after the columns are sorted such a window is
+// the count of high samples in each of its K columns. One row of windows
+// over a de Bruijn sequence of those counts meets every combination once.
+TEST(SmoothDifferential, MedianNetworksOnEveryTwoValueWindow) {
+  std::mt19937 rng(19);
+  for (int size : {3, 5}) {
+    std::vector<int> counts = DeBruijn(size + 1, size);
+    ASSERT_EQ(counts.size(), static_cast<size_t>(std::pow(size + 1, size)));
+    counts.insert(counts.end(), counts.begin(), counts.begin() + size - 1);  // the cyclic wrap
+    for (int bits : {8, 16}) {
+      TestImage src(static_cast<int>(counts.size()), size, bits);
+      src.randomise(rng);
+      const unsigned high = bits == 8 ? 255u : 65535u;
+      for (size_t x = 0; x < counts.size(); ++x) {
+        // The high samples anywhere in the column: the loop sorts it.
+        std::vector<unsigned> column(static_cast<size_t>(size), 0);
+        std::fill_n(column.begin(), counts[x], high);
+        std::shuffle(column.begin(), column.end(), rng);
+        for (int y = 0; y < size; ++y) mvtest::SetSample(src, static_cast<int>(x), y, column[static_cast<size_t>(y)]);
+      }
+      ExpectSamePaths(kFilters[1], src, size, Records()[0], rng);
     }
   }
 }
