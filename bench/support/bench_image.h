@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <opencv2/core.hpp>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "mv/imagedesc.h"
@@ -24,6 +26,21 @@ inline constexpr int kSide = 4096;
 inline bool OpenCvOnOneThread() {
   cv::setNumThreads(0);
   return true;
+}
+
+// Keeps the process on one core (the one it runs on, unless `taskset` has
+// already chosen one), so that neither ours nor OpenCV's figures gain from
+// a second core or lose to a move; the core goes into the report's context.
+inline void PinToOneCore() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 1) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+  }
+  benchmark::AddCustomContext("core", std::to_string(sched_getcpu()));
 }
 
 // The seed that leaves an image's bytes at zero.

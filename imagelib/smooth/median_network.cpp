@@ -2,147 +2,199 @@
 // minimum and maximum operations, many pixels per vector. A selection network
 // picks the same value as the walk over the counts: the 5th of 9, the 13th
 // of 25.
+//
+// Each column of the window's height is sorted once, in registers, for all
+// the windows that share it; a window's other columns are that vector of
+// sorted columns and the next one with their lanes moved along. A network
+// made for sorted columns then picks the median of each window.
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "fastscan/finish.h"
 #include "fastscan/simd.h"
-#include "fastscan/workblock.h"
 #include "smooth_rows.h"
 
 namespace mvsmooth {
 namespace {
 
 using fastscan::Frame;
-using fastscan::Load;
-using fastscan::Max;
-using fastscan::Min;
-using fastscan::Store;
+// One exchange: the smaller value to the first element, the larger to the
+// second.
+using Step = std::pair<int, int>;
 
-template <class X>
-X Median3(X a, X b, X c) {
-  return Max(Min(a, b), Min(Max(a, b), c));
-}
+// Sorting networks for a column: rank 0 the smallest.
+constexpr std::array<Step, 3> kSort3 = {{{0, 1}, {0, 2}, {1, 2}}};
+constexpr std::array<Step, 9> kSort5 = {{{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3}, {0, 2}, {1, 4}, {1, 3}, {1, 2}}};
 
-// 3 x 3: each column sorted (low, middle, high) once for the three windows
-// that share it; the median of the window is then the median of the largest
-// low, the middle middle and the smallest high.
-template <class I, class T>
-class Median9 {
- public:
-  using V = fastscan::VecFor<I, T>;
-
-  explicit Median9(const Frame& f) : f_(f), span_(f.span()) {}
-
-  bool Acquire(fastscan::WorkBlock& work) {
-    const size_t bytes = 3 * span_ * sizeof(T);
-    if (!work.Acquire({bytes})) return false;
-    low_ = work.Take<T>(bytes);
-    middle_ = low_ + span_;
-    high_ = middle_ + span_;
-    return true;
-  }
-
-  void Start() {}
-
-  void Row(int64_t y, T* out) {
-    const T* r0 = f_.SrcRow<T>(y - 1);
-    const T* r1 = f_.SrcRow<T>(y);
-    const T* r2 = f_.SrcRow<T>(y + 1);
-    fastscan::ForChunks<V>(span_, [&](auto one, size_t i) {
-      using X = decltype(one);
-      const X a = Load<X>(r0 + i), b = Load<X>(r1 + i), c = Load<X>(r2 + i);
-      const X lo = Min(a, b), hi = Max(a, b);
-      Store(low_ + i, Min(lo, c));
-      const X rest = Max(lo, c);
-      Store(middle_ + i, Min(hi, rest));
-      Store(high_ + i, Max(hi, rest));
-    });
-    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
-      using X = decltype(one);
-      const X lows = Max(Max(Load<X>(low_ + i), Load<X>(low_ + i + 1)), Load<X>(low_ + i + 2));
-      const X middles = Median3(Load<X>(middle_ + i), Load<X>(middle_ + i + 1), Load<X>(middle_ + i + 2));
-      const X highs = Min(Min(Load<X>(high_ + i), Load<X>(high_ + i + 1)), Load<X>(high_ + i + 2));
-      Store(out + i, Median3(lows, middles, highs));
-    });
-  }
-
- private:
-  const Frame& f_;
-  size_t span_;
-  T* low_ = nullptr;
-  T* middle_ = nullptr;
-  T* high_ = nullptr;
-};
-
-// The median-of-25 network (99 exchanges; proven on all 2^25 zero-one
-// inputs, so on all inputs): afterwards element 12 holds the median.
-constexpr std::array<std::pair<int, int>, 99> kNetwork25 = {{
-    {0, 1},   {3, 4},   {2, 4},   {2, 3},   {6, 7},   {5, 7},   {5, 6},   {9, 10},  {8, 10},  {8, 9},
-    {12, 13}, {11, 13}, {11, 12}, {15, 16}, {14, 16}, {14, 15}, {18, 19}, {17, 19}, {17, 18}, {21, 22},
-    {20, 22}, {20, 21}, {23, 24}, {2, 5},   {3, 6},   {0, 6},   {0, 3},   {4, 7},   {1, 7},   {1, 4},
-    {11, 14}, {8, 14},  {8, 11},  {12, 15}, {9, 15},  {9, 12},  {13, 16}, {10, 16}, {10, 13}, {20, 23},
-    {17, 23}, {17, 20}, {21, 24}, {18, 24}, {18, 21}, {19, 22}, {8, 17},  {9, 18},  {0, 18},  {0, 9},
-    {10, 19}, {1, 19},  {1, 10},  {11, 20}, {2, 20},  {2, 11},  {12, 21}, {3, 21},  {3, 12},  {13, 22},
-    {4, 22},  {4, 13},  {14, 23}, {5, 23},  {5, 14},  {15, 24}, {6, 24},  {6, 15},  {7, 16},  {7, 19},
-    {13, 21}, {15, 23}, {7, 13},  {7, 15},  {1, 9},   {3, 11},  {5, 17},  {11, 17}, {9, 17},  {4, 10},
-    {6, 12},  {7, 14},  {4, 6},   {4, 7},   {12, 14}, {10, 14}, {6, 7},   {10, 12}, {6, 10},  {6, 17},
-    {12, 17}, {7, 17},  {7, 10},  {12, 18}, {7, 12},  {10, 18}, {12, 20}, {10, 20}, {10, 12},
+// The medians of windows whose columns are sorted; element 3c + r (5c + r)
+// is rank r of window column c. Both were checked on every zero-one window
+// with sorted columns, so they hold on every window with sorted columns
+// (a network commutes with every rising map, which keeps columns sorted).
+// 3 x 3: the median of the largest low, the middle middle and the smallest
+// high; element 4 then holds it.
+constexpr std::array<Step, 10> kMedian9 = {{
+    {0, 3}, {3, 6}, {5, 8}, {2, 5}, {1, 4}, {4, 7}, {1, 4}, {6, 4}, {4, 2}, {6, 4},
+}};
+// 5 x 5: the rows sorted across the columns, then a median-of-25 network,
+// less every exchange the median does not need: 64 exchanges, 104 minimum
+// and maximum operations (the compiler drops the halves no later exchange
+// reads); element 18 then holds the median.
+constexpr std::array<Step, 64> kMedian25 = {{
+    {0, 5},   {15, 20}, {1, 6},   {16, 21}, {2, 7},   {17, 22}, {3, 8},   {18, 23}, {19, 24}, {10, 20},
+    {0, 10},  {5, 20},  {11, 21}, {6, 21},  {6, 16},  {12, 17}, {2, 17},  {2, 12},  {7, 22},  {7, 17},
+    {3, 18},  {8, 23},  {8, 13},  {14, 19}, {9, 14},  {5, 3},   {11, 6},  {15, 6},  {9, 10},  {18, 16},
+    {20, 18}, {21, 13}, {14, 19}, {3, 17},  {3, 6},   {20, 8},  {18, 1},  {22, 24}, {22, 16}, {23, 2},
+    {21, 4},  {21, 14}, {20, 12}, {10, 4},  {17, 1},  {9, 23},  {7, 23},  {10, 18}, {17, 8},  {6, 10},
+    {22, 8},  {10, 17}, {22, 18}, {10, 22}, {10, 23}, {18, 23}, {17, 23}, {17, 22}, {18, 21}, {17, 18},
+    {22, 21}, {18, 12}, {22, 12}, {22, 18},
 }};
 
-template <class X, size_t... K>
-void RunNetwork25(X (&p)[25], std::index_sequence<K...>) {
-  auto exchange = [&p](int a, int b) {
-    const X lo = Min(p[a], p[b]);
-    p[b] = Max(p[a], p[b]);
-    p[a] = lo;
+template <int K>
+struct Window;
+template <>
+struct Window<3> {
+  static constexpr const auto& kSort = kSort3;
+  static constexpr const auto& kMedian = kMedian9;
+  static constexpr int kAt = 4;
+};
+template <>
+struct Window<5> {
+  static constexpr const auto& kSort = kSort5;
+  static constexpr const auto& kMedian = kMedian25;
+  static constexpr int kAt = 18;
+};
+
+// Runs the network's exchanges over p.
+template <const auto& kNetwork, class X, size_t... E>
+inline void Exchange(X* p, std::index_sequence<E...>) {
+  auto exchange = [p](int a, int b) {
+    const X low = fastscan::Min(p[a], p[b]);
+    p[b] = fastscan::Max(p[a], p[b]);
+    p[a] = low;
   };
-  (exchange(kNetwork25[K].first, kNetwork25[K].second), ...);
+  (exchange(kNetwork[E].first, kNetwork[E].second), ...);
+}
+template <const auto& kNetwork, class X>
+inline void Exchange(X* p) {
+  Exchange<kNetwork>(p, std::make_index_sequence<kNetwork.size()>());
 }
 
-// 5 x 5: the network over the 25 samples of each window.
-template <class I, class T>
-class Median25 {
+// The source row the next window row brings in and that row's pixels,
+// asked for a row ahead while the loop goes along the row: each row starts
+// a new page, where the processor's own prefetch stops.
+template <class T>
+class NextRows {
+ public:
+  NextRows(const Frame& f, int64_t y, const T* out) {
+    const bool last = y + 1 >= f.y1;
+    src_ = reinterpret_cast<const uint8_t*>(last ? f.SrcRow<T>(y + f.hh) : f.SrcRow<T>(y + 1 + f.hh));
+    dst_ = reinterpret_cast<const uint8_t*>(last ? out : f.DstRow<T>(y + 1));
+  }
+  // At the start of each cache line from element i on. Inlined whole: a
+  // call split off to hold only the prefetches counts as free of effects
+  // and is dropped.
+  [[gnu::always_inline]] void Fetch(size_t i) const {
+    if ((i * sizeof(T)) % 64 == 0) {
+      __builtin_prefetch(src_ + i * sizeof(T), 0, 3);
+      __builtin_prefetch(dst_ + i * sizeof(T), 1, 3);
+    }
+  }
+
+ private:
+  const uint8_t* src_;
+  const uint8_t* dst_;
+};
+
+// K x K windows, K = 3 or 5.
+template <class I, class T, int K>
+class SortedColumnsMedian {
  public:
   using V = fastscan::VecFor<I, T>;
+  static constexpr size_t kL = fastscan::kLanesOf<V>;
+  using Columns = std::array<V, K>;  // rank r of the columns of every lane
 
-  explicit Median25(const Frame& f) : f_(f) {}
-
-  bool Acquire(fastscan::WorkBlock&) { return true; }
+  explicit SortedColumnsMedian(const Frame& f) : f_(f) {}
 
   void Start() {}
 
   void Row(int64_t y, T* out) {
-    const T* rows[5];
-    for (int r = 0; r < 5; ++r) rows[r] = f_.SrcRow<T>(y - 2 + r);
-    fastscan::ForChunks<V>(f_.n(), [&](auto one, size_t i) {
-      using X = decltype(one);
-      X p[25];
-      for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 5; ++c) p[r * 5 + c] = Load<X>(rows[r] + i + c);
+    const T* rows[K];
+#pragma GCC unroll 5
+    for (int r = 0; r < K; ++r) rows[r] = f_.SrcRow<T>(y - K / 2 + r);
+    const NextRows<T> next(f_, y, out);
+    const size_t n = f_.n(), span = f_.span();
+    size_t i = 0;
+    Columns now = Sorted(rows, 0);
+    // Vectors whose next vector of columns lies inside the row.
+    for (; i + 2 * kL <= span; i += kL) {
+      next.Fetch(i);
+      const Columns later = Sorted(rows, i + kL);
+      V p[K * K];
+      Spread(p, now, later, std::make_index_sequence<K>());
+      Store(out + i, p);
+      now = later;
+    }
+    // The rest, each vector from its own columns; the last one ends at n.
+    for (; i < n; i += kL) {
+      const size_t at = std::min(i, n - kL);
+      V p[K * K];
+#pragma GCC unroll 5
+      for (int c = 0; c < K; ++c) {
+        const Columns column = Sorted(rows, at + c);
+#pragma GCC unroll 5
+        for (int r = 0; r < K; ++r) p[c * K + r] = column[r];
       }
-      RunNetwork25(p, std::make_index_sequence<kNetwork25.size()>());
-      Store(out + i, p[12]);
-    });
+      Store(out + at, p);
+    }
   }
 
  private:
+  // The columns from i on, sorted.
+  static Columns Sorted(const T* const* rows, size_t i) {
+    Columns v;
+#pragma GCC unroll 5
+    for (int r = 0; r < K; ++r) v[r] = fastscan::Load<V>(rows[r] + i);
+    Exchange<Window<K>::kSort>(v.data());
+    return v;
+  }
+
+  // Window column c of every lane: the columns c further on.
+  template <size_t... C>
+  static void Spread(V* p, const Columns& now, const Columns& later, std::index_sequence<C...>) {
+    auto column = [&](auto c) {
+#pragma GCC unroll 5
+      for (int r = 0; r < K; ++r) {
+        if constexpr (c == 0) {
+          p[r] = now[r];
+        } else {
+          p[c * K + r] = fastscan::LanesFrom<c>(now[r], later[r]);
+        }
+      }
+    };
+    (column(std::integral_constant<size_t, C>{}), ...);
+  }
+
+  // The medians of the windows whose sorted columns p holds.
+  static void Store(T* out, V* p) {
+    Exchange<Window<K>::kMedian>(p);
+    fastscan::Store(out, p[Window<K>::kAt]);
+  }
+
   const Frame& f_;
 };
 
-template <class I, class T, template <class, class> class Network>
-int32_t RunNetwork(RasterContext& ctx, const Frame& f) {
-  fastscan::WorkBlock work;
-  Network<I, T> network(f);
-  if (!network.Acquire(work)) return -3;
-  return fastscan::RunRows<I, T, T, fastscan::Finish::kTable>(ctx, f, network);
+template <class I, class T, int K>
+int32_t RunWindow(RasterContext& ctx, const Frame& f) {
+  SortedColumnsMedian<I, T, K> median(f);
+  return fastscan::RunRows<I, T, T, fastscan::Finish::kTable>(ctx, f, median);
 }
 
 template <class I>
 int32_t Run(RasterContext& ctx, const Frame& f) {
   const bool nine = f.kw == 3;
-  if (f.bytes == 1) return nine ? RunNetwork<I, uint8_t, Median9>(ctx, f) : RunNetwork<I, uint8_t, Median25>(ctx, f);
-  return nine ? RunNetwork<I, uint16_t, Median9>(ctx, f) : RunNetwork<I, uint16_t, Median25>(ctx, f);
+  if (f.bytes == 1) return nine ? RunWindow<I, uint8_t, 3>(ctx, f) : RunWindow<I, uint8_t, 5>(ctx, f);
+  return nine ? RunWindow<I, uint16_t, 3>(ctx, f) : RunWindow<I, uint16_t, 5>(ctx, f);
 }
 
 FASTSCAN_VARIANTS(int32_t, RunMedianNetwork, Run, (RasterContext & ctx, const Frame& f), (ctx, f))

@@ -2,8 +2,12 @@
 // samples, single-threaded, beside memcpy of the image and OpenCV's
 // counterparts in the same run: cv::blur, cv::medianBlur, cv::erode and
 // cv::dilate with a k x k rectangle (and cv::GaussianBlur for orientation).
+// The process keeps to one core. The 3 x 3 and 5 x 5 medians also run in
+// turns with cv::medianBlur and memcpy inside one benchmark, whose counters
+// give the three times and ours over OpenCV's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <opencv2/imgproc.hpp>
@@ -104,6 +108,39 @@ void CvGaussianBlur(benchmark::State& state) {
   });
 }
 
+// Ours, OpenCV's and memcpy in turns, each iteration all three, so that a
+// load on the machine meets them alike. args: window size, bits.
+void MedianInTurns(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
+  Image& src = Source(bits);
+  Image& dst = Destination(bits);
+  const tag_POSTPROC post = Plain();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, opencv{}, copy{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    SMOOTH_MedianFilter(&src.desc, dst.data(), src.data(), k, &post);
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    cv::Mat out = dst.mat();
+    cv::medianBlur(src.mat(), out, k);
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    std::memcpy(dst.data(), src.data(), src.bytes.size());
+    benchmark::ClobberMemory();
+    const auto t3 = Clock::now();
+    ours += t1 - t0;
+    opencv += t2 - t1;
+    copy += t3 - t2;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  auto ms = [runs](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
+  state.counters["ours_ms"] = ms(ours);
+  state.counters["opencv_ms"] = ms(opencv);
+  state.counters["memcpy_ms"] = ms(copy);
+  state.counters["ours_over_opencv"] = ms(ours) / ms(opencv);
+}
+
 // Each of ours beside its OpenCV counterpart, size by size, so that both
 // meet the same load; the minimum of the repetitions is the figure to compare.
 void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes) {
@@ -112,6 +149,16 @@ void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> sizes) 
 }
 
 void Register() {
+  for (int bits : {8, 16}) {
+    for (int k : {3, 5}) {
+      benchmark::RegisterBenchmark("MedianInTurns", MedianInTurns)
+          ->Args({k, bits})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Repetitions(5)
+          ->ComputeStatistics("min", mvbench::Fastest);
+    }
+  }
   Sizes(benchmark::RegisterBenchmark("Memcpy8", Memcpy8), {0});
   for (int k : {3, 5, 15, 51}) {
     auto add = [k](const char* name, void (*f)(benchmark::State&)) {
@@ -143,6 +190,7 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mvbench::PinToOneCore();
   Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,8 @@
 // generic lambdas that take a lane token, a vector or a scalar, so that the
 // same text serves whole vectors and the elements left over.
 #pragma once
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +115,25 @@ inline V LastLaneEverywhere(const V& v, std::index_sequence<K...>) {
   return __builtin_shufflevector(v, v, ((void)K, sizeof...(K) - 1)...);
 }
 
+template <size_t S, class V, size_t... K>
+inline V LanesFromPair(const V& a, const V& b, std::index_sequence<K...>) {
+  return __builtin_shufflevector(a, b, (K + S)...);
+}
+// Lanes S, S + 1, ... of a followed by b: the values S elements further on,
+// when a and b hold consecutive elements.
+template <size_t S, class V>
+inline V LanesFrom(const V& a, const V& b) {
+  if constexpr (sizeof(V) == 16) {
+    // The baseline lacks a byte-aligning shuffle, and the generic one
+    // would go lane by lane: two whole-register shifts instead.
+    constexpr int kBytes = static_cast<int>(S * sizeof(a[0]));
+    return reinterpret_cast<V>(_mm_or_si128(_mm_srli_si128(reinterpret_cast<__m128i>(a), kBytes),
+                                            _mm_slli_si128(reinterpret_cast<__m128i>(b), 16 - kBytes)));
+  } else {
+    return LanesFromPair<S>(a, b, std::make_index_sequence<kLanesOf<V>>());
+  }
+}
+
 // The running sums of the lanes (lane k: lanes 0..k), modulo the lane type.
 template <class V>
 inline V RunningSum(V v) {
@@ -129,13 +150,27 @@ inline V LastLane(const V& v) {
   return LastLaneEverywhere(v, std::make_index_sequence<kLanesOf<V>>());
 }
 
+// 16-bit unsigned lanes of the baseline, which has no minimum or maximum
+// for them: by the saturating difference, two operations where the
+// comparison takes five.
+template <class V>
+constexpr bool kBaselineU16 = !kScalar<V> && sizeof(V) == 16 && std::is_same_v<typename LaneInfo<V>::type, uint16_t>;
+
 template <class V>
 inline V Min(V a, V b) {
-  return a < b ? a : b;
+  if constexpr (kBaselineU16<V>) {
+    return a - reinterpret_cast<V>(_mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+  } else {
+    return a < b ? a : b;
+  }
 }
 template <class V>
 inline V Max(V a, V b) {
-  return a < b ? b : a;
+  if constexpr (kBaselineU16<V>) {
+    return b + reinterpret_cast<V>(_mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+  } else {
+    return a < b ? b : a;
+  }
 }
 
 // Every row loop takes rows of at least this many elements (the lanes of
