@@ -5,6 +5,7 @@
 
 #include "mvimage/movrachildimg.h"
 #include "mvview/childproc.h"
+#include "picture.h"
 
 using namespace mvview;
 
@@ -33,9 +34,11 @@ void Corner(QPainter& p, QPoint a, QPoint b, QPoint c) {
 void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
   if (!ImageShown()) return;
   CMovraChildImg* slot = document_->CurrentSlot();
-  if (slot->GetDisplaySource() == nullptr ||
-      pictureSource_ != slot->GetDisplaySource()->GetHandle())
-    RebuildPictures();  // the document replaced the image without telling the view
+  // The pictures draw from the slot's rows: never from rows the document has
+  // replaced or moved without telling the view yet.
+  if (slot->GetDisplaySource() == nullptr || displayRows_ != PictureRowsOf(slot->GetDisplaySource()) ||
+      quarterRows_ != PictureRowsOf(slot->GetQuarter()))
+    RebuildPictures();
 
   painter.save();
   painter.fillRect(clip, Qt::white);
