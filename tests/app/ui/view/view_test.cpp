@@ -137,6 +137,35 @@ TEST_F(ViewTest, PicturesFollowRowsTheViewWasNotToldOf) {
   }
 }
 
+// Beside the picture the view shows the cross-hatch on white; at small
+// zooms the picture is the quarter image, which leaves out the last columns
+// and rows that do not make a whole quarter pixel.
+TEST_F(ViewTest, BackgroundBesideThePicture) {
+  Load(122, 101);
+  QImage hatch(box_->viewport()->size(), QImage::Format_RGB32);
+  {
+    QPainter p(&hatch);
+    p.fillRect(hatch.rect(), Qt::white);
+    p.fillRect(hatch.rect(), QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern));
+  }
+  for (int zoom : {256, 512, 1024}) {
+    SCOPED_TRACE(zoom);
+    view_->SetZoom(zoom);
+    const QImage shown = Paint();
+    const int width = zoom == 256 ? 120 : 122, height = zoom == 256 ? 100 : 101;
+    int background = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        // Pixels the picture covers, wholly or in part.
+        const bool picture = x < (width * zoom + 1023) / 1024 && y < (height * zoom + 1023) / 1024;
+        if (picture) continue;
+        ++background;
+        ASSERT_EQ(shown.pixel(x, y), hatch.pixel(x, y)) << x << "," << y;
+      }
+    EXPECT_GT(background, 0);
+  }
+}
+
 TEST_F(ViewTest, GridOnlyFromX8) {
   Load(60, 40);
   grid_ = 1;
