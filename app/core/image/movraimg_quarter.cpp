@@ -6,11 +6,17 @@
 
 namespace {
 
-// Pixels 0, 4, 8, ... of a row, `bytes` bytes each, side by side.
-template <int bytes>
-void EveryFourthPixel(uint8_t* out, const uint8_t* in, int width) {
-  for (int j = 0; j < width; ++j)
-    for (int b = 0; b < bytes; ++b) out[bytes * j + b] = in[4 * bytes * j + b];
+// Pixels 0, 4, 8, ... of a gray row, side by side.
+void EveryFourthGray(uint8_t* out, const uint8_t* in, int width) {
+  for (int j = 0; j < width; ++j) out[j] = in[4 * j];
+}
+
+// The same for B, G, R pixels: four bytes moved at a time, the fourth
+// overwritten by the next pixel; the last pixel moves its own three.
+void EveryFourthRgb(uint8_t* out, const uint8_t* in, int width) {
+  int j = 0;
+  for (; j + 1 < width; ++j) std::memcpy(out + 3 * j, in + 12 * j, 4);
+  if (j < width) std::memcpy(out + 3 * j, in + 12 * j, 3);
 }
 
 }  // namespace
@@ -42,8 +48,8 @@ int CMovraImg::MakeQuarter(CMovraImg* out) const {
   for (int i = 0; i < height; ++i) {
     const uint8_t* in = RowPtr(bottomUp ? m_Desc.height - 1 - 4 * i : 4 * i);
     uint8_t* row = out->RowPtr(bottomUp ? height - 1 - i : i);
-    if (rgb) EveryFourthPixel<3>(row, in, width);
-    else EveryFourthPixel<1>(row, in, width);
+    if (rgb) EveryFourthRgb(row, in, width);
+    else EveryFourthGray(row, in, width);
   }
   out->ZeroRowPadding();
   out->m_Desc.bottomUp = m_Desc.bottomUp;
