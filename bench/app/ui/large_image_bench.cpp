@@ -276,6 +276,14 @@ void UndoOrRedo(benchmark::State& state, int timed) {
   mvbench::SetBytes(state, kImageBytes);
 }
 void Undo(benchmark::State& state) { UndoOrRedo(state, kUndo); }
+// A repaint of the window alone: the part of every figure above that is
+// drawing, not the document's work.
+void Repaint(benchmark::State& state) {
+  Setting& s = TheSetting();
+  Session session(s);
+  if (session.Open(s.bmp) != 0) state.SkipWithError("set-up failed");
+  for (auto _ : state) session.Paint();
+}
 void Redo(benchmark::State& state) { UndoOrRedo(state, kRedo); }
 
 void Register() {
@@ -296,6 +304,7 @@ void Register() {
   add("InverseRepeated", InverseRepeated)->Iterations(10);
   add("Undo", Undo);
   add("Redo", Redo);
+  add("Repaint", Repaint);
 }
 
 }  // namespace
