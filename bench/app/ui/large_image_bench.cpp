@@ -181,20 +181,23 @@ void CvImread(benchmark::State& state) {
   mvbench::SetBytes(state, kImageBytes);
 }
 
-// A new start of the program for every iteration: nothing of an earlier
-// image is left to reuse.
-void OpenToFirstPaint(benchmark::State& state) {
+// Every iteration a new start of the program, with nothing of an earlier
+// image left to reuse: `prepare` runs untimed, then `step` is timed. The
+// counters compare the resident set, at its peak during the step and held
+// after it, with the one before `prepare`, in multiples of the image.
+void FromNewStart(benchmark::State& state, int (*prepare)(Session&), int (*step)(Session&)) {
   Setting& s = TheSetting();
   WarmFile(s.bmp);
   double peak = 0, held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<Session>(s);
-    MemReleaseKept();  // a new process has no blocks of an earlier image to reuse
+    MemReleaseKept();
     const int64_t before = StatusKb("VmRSS");
+    if (prepare(*session) != 0) state.SkipWithError("set-up failed");
     const bool peaks = ResetPeak();
     state.ResumeTiming();
-    if (session->Open(s.bmp) != 0) state.SkipWithError("open failed");
+    if (step(*session) != 0) state.SkipWithError("step failed");
     state.PauseTiming();
     if (peaks) peak = TimesImage(StatusKb("VmHWM") - before);
     held = TimesImage(StatusKb("VmRSS") - before);
@@ -205,6 +208,12 @@ void OpenToFirstPaint(benchmark::State& state) {
   state.counters["held_x_image"] = held;
   mvbench::SetBytes(state, kImageBytes);
 }
+
+int Nothing(Session&) { return 0; }
+int OpenFile(Session& session) { return session.Open(TheSetting().bmp); }
+int Inverse(Session& session) { return session.Run(kInverse); }
+
+void OpenToFirstPaint(benchmark::State& state) { FromNewStart(state, Nothing, OpenFile); }
 
 void InverseLibrary(benchmark::State& state) {
   tag_IMAGEDESC desc{};
@@ -223,29 +232,7 @@ void InverseLibrary(benchmark::State& state) {
 
 // The first operation after the open: the backup and the undo entry need
 // memory the image has not had yet.
-void InverseFirstAfterOpen(benchmark::State& state) {
-  Setting& s = TheSetting();
-  WarmFile(s.bmp);
-  double peak = 0, held = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto session = std::make_unique<Session>(s);
-    MemReleaseKept();
-    const int64_t before = StatusKb("VmRSS");
-    if (session->Open(s.bmp) != 0) state.SkipWithError("open failed");
-    const bool peaks = ResetPeak();
-    state.ResumeTiming();
-    if (session->Run(kInverse) != 0) state.SkipWithError("inversion failed");
-    state.PauseTiming();
-    if (peaks) peak = TimesImage(StatusKb("VmHWM") - before);
-    held = TimesImage(StatusKb("VmRSS") - before);
-    session.reset();
-    state.ResumeTiming();
-  }
-  state.counters["peak_x_image"] = peak;
-  state.counters["held_x_image"] = held;
-  mvbench::SetBytes(state, kImageBytes);
-}
+void InverseFirstAfterOpen(benchmark::State& state) { FromNewStart(state, OpenFile, Inverse); }
 
 // Inversion after inversion on one image with its undo stack full: each
 // drops the oldest undo entry, whose blocks the next one reuses.
