@@ -21,6 +21,10 @@ class MV_CLASS_EXPORT CMvrImg {
   // Duplicates the source's block and takes its descriptor; -3 (and empty)
   // when the duplicate cannot be made.
   int Copy(const CMvrImg& source);
+  // As Copy, but the pixels are left for the caller to write, every one:
+  // the header, palette, row padding and any bytes behind the rows are
+  // copied. -3 (and empty) when the block cannot be had.
+  int CopyAllButPixels(const CMvrImg& source);
   // A DIB of the given bit count with a gray-ramp palette (bottomUp 1).
   int Create(int width, int height, int bitCount);
   // A working-image block (rows padded to 4 bytes, 16-bit samples as DIB bytes).
