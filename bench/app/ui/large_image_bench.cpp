@@ -230,8 +230,8 @@ void InverseLibrary(benchmark::State& state) {
   mvbench::SetBytes(state, kImageBytes);
 }
 
-// The first operation after the open: the backup and the undo entry need
-// memory the image has not had yet.
+// The first operation after the open: the image it writes needs memory the
+// program has not had yet.
 void InverseFirstAfterOpen(benchmark::State& state) { FromNewStart(state, OpenFile, Inverse); }
 
 // Inversion after inversion on one image with its undo stack full: each
