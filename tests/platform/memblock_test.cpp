@@ -60,3 +60,77 @@ TEST(MemBlock, SizesThatWouldWrapAreRefused) {
   EXPECT_EQ(MemSize(h), 4u);
   MemFree(h);
 }
+
+// Blocks of an image's size: fresh or reused from a freed block of the same
+// size, a zeroed block starts zeroed and growth is zeroed, whatever the
+// earlier block left behind.
+TEST(MemBlock, LargeBlocksStartZeroedAndGrowZeroedWhenReused) {
+  constexpr size_t kLarge = (size_t{3} << 20) + 5;
+  auto dirty = [](size_t bytes) {
+    HMEMBLOCK h = MemAllocForOverwrite(bytes);
+    EXPECT_NE(h, nullptr);
+    std::memset(MemLock(h), 0xCD, bytes);
+    MemUnlock(h);
+    MemFree(h);
+  };
+  auto allZero = [](const unsigned char* p, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (p[i] != 0) return false;
+    return true;
+  };
+  for (bool reused : {false, true}) {
+    SCOPED_TRACE(reused ? "reused" : "fresh");
+    MemReleaseKept();
+    if (reused) dirty(kLarge);
+    HMEMBLOCK h = MemAlloc(kLarge);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(MemSize(h), kLarge);
+    auto* p = static_cast<unsigned char*>(MemLock(h));
+    EXPECT_EQ(MemHandle(p), h);
+    EXPECT_TRUE(allZero(p, 0, kLarge));
+    // Shrink, dirty nothing, grow back and beyond: the bytes cut off and the
+    // new ones read as zero; the kept ones are unchanged.
+    std::memset(p, 0x5A, kLarge);
+    MemUnlock(h);
+    ASSERT_EQ(MemReAlloc(h, 1000), h);
+    ASSERT_EQ(MemReAlloc(h, 2 * kLarge), h);
+    p = static_cast<unsigned char*>(MemLock(h));
+    EXPECT_EQ(MemHandle(p), h);
+    EXPECT_EQ(p[0], 0x5A);
+    EXPECT_EQ(p[999], 0x5A);
+    EXPECT_TRUE(allZero(p, 1000, 2 * kLarge));
+    MemFree(h);
+  }
+  MemReleaseKept();
+}
+
+TEST(MemBlock, SmallBlocksMoveToLargeOnesKeepingTheirBytes) {
+  HMEMBLOCK h = MemAlloc(40);
+  auto* p = static_cast<unsigned char*>(MemLock(h));
+  for (int i = 0; i < 40; ++i) p[i] = static_cast<unsigned char>(i + 1);
+  MemUnlock(h);
+  constexpr size_t kLarge = size_t{2} << 20;
+  ASSERT_EQ(MemReAlloc(h, kLarge), h);
+  p = static_cast<unsigned char*>(MemLock(h));
+  EXPECT_EQ(MemHandle(p), h);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(p[i], i + 1);
+  size_t nonZero = 0;
+  for (size_t i = 40; i < kLarge; ++i) nonZero += p[i] != 0;
+  EXPECT_EQ(nonZero, 0u);
+  MemFree(h);
+}
+
+TEST(MemBlock, FailHookRefusesLargeBlocksAndReuseAlike) {
+  constexpr size_t kLarge = size_t{4} << 20;
+  MemFree(MemAlloc(kLarge));  // a freed block the next one could reuse
+  MemSetFailHook([](size_t bytes) { return bytes >= (size_t{1} << 20) ? 1 : 0; });
+  EXPECT_EQ(MemAlloc(kLarge), nullptr);
+  EXPECT_EQ(MemAllocForOverwrite(kLarge), nullptr);
+  HMEMBLOCK small = MemAllocForOverwrite(64);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(MemReAlloc(small, kLarge), nullptr);
+  EXPECT_EQ(MemSize(small), 64u);
+  MemSetFailHook(nullptr);
+  MemFree(small);
+  MemReleaseKept();
+}

@@ -2,6 +2,7 @@
 // previews, plug-in messages and display rebuilds.
 #include "mvdocument/mvrchild.h"
 
+#include <cstring>
 #include <utility>
 
 #include "mvparams/lutset.h"
@@ -111,7 +112,7 @@ int clsMvrChild::ActionExecute(int tag) {
   int rc = ExchangeParams(0);
   // Undo and redo move stack entries: their backup would only be discarded.
   if (rc == 0 && funcId > 1) {
-    rc = CopySlotChecked(*m_pBackup, *m_pCurrent) == 0 ? 0 : -201;
+    rc = TakeBackup(funcId);
     backedUp = rc == 0;
   }
   if (rc == 0) rc = ShowOptionDlg();
@@ -140,6 +141,25 @@ int clsMvrChild::ActionExecute(int tag) {
   m_pBackup->Clear();
   m_nFuncId = kNoFunction;
   return rc;
+}
+
+namespace {
+// Functions that write every pixel of the current image, at its size, from
+// the backup, and show nothing before they do.
+bool RewritesEveryPixel(int funcId) { return funcId == 10; }
+}  // namespace
+
+int clsMvrChild::TakeBackup(int funcId) {
+  if (!RewritesEveryPixel(funcId)) return CopySlotChecked(*m_pBackup, *m_pCurrent) == 0 ? 0 : -201;
+  // The current slot itself becomes the backup, and the new current image a
+  // block laid out like it: a copy of the pixels would only be overwritten.
+  auto next = std::make_unique<CMovraChildImg>();
+  const CMovraImg& main = *m_pCurrent->GetMain();
+  if (next->GetMain()->CopyAllButPixels(main) != 0) return -201;
+  next->GetMain()->SetType(main.GetType());
+  std::memcpy(*next->ppInfoText, m_pCurrent->GetInfoText(), CMovraChildImg::kInfoTextBytes);
+  m_pBackup = std::exchange(m_pCurrent, std::move(next));
+  return 0;
 }
 
 int clsMvrChild::PushUndo(Slot& slot) {

@@ -4,6 +4,7 @@
 #include "mvdocument/mvrchild.h"
 #include "mvenv/env.h"
 #include "mvfiledesc/filedescdlg.h"
+#include "mvplatform/memblock.h"
 #include "mvplatform/usermessages.h"
 
 clsMvrFrontEnds::clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner)
@@ -43,7 +44,11 @@ int clsMvrFrontEnds::TakeBackup() {
 // display and information text rebuilt.
 void clsMvrFrontEnds::ImportEnding(const char* fileName) {
   m_Doc.ClearStacks();
+  // Nothing restores from the backup any more.
+  m_Doc.Backup()->Clear();
   m_Doc.FileName = fileName;
   m_Doc.Current()->MakeDisplay(m_Env.DisplayTables());
   m_Doc.Current()->MakeInfoText();
+  // Blocks kept for reuse have the old image's sizes: give them back.
+  MemReleaseKept();
 }

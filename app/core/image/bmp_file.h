@@ -1,5 +1,6 @@
 // BMP reading with the reason of a refusal, for the container's loader.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 #include "mvplatform/memblock.h"
@@ -11,5 +12,11 @@ namespace mvimage {
 // counts, too large), -3 no memory.
 HMEMBLOCK ReadBmpHeadersWithCode(std::FILE* file, int* code);
 HMEMBLOCK LoadBmpFileWithCode(const char* path, int* code);
+
+// The rows of a bottom-up file read straight into rows kept top row first:
+// file row i into row height − 1 − i, rows `stride` bytes long and apart from
+// `top` on. The file stands at its first row (ReadBmpHeaders leaves it
+// there). False when a read fails or the file ends early.
+bool ReadRowsBottomUp(std::FILE* file, uint8_t* top, int64_t stride, int32_t height);
 
 }  // namespace mvimage

@@ -1,4 +1,8 @@
 // Reading BMP files and bare DIB files into packed DIB blocks.
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "bmp_file.h"
@@ -122,6 +126,34 @@ HMEMBLOCK ReadBmpHeadersWithCode(std::FILE* file, int* code) {
     return Fail(code, kRead);
   }
   return block;
+}
+
+bool ReadRowsBottomUp(std::FILE* file, uint8_t* top, int64_t stride, int32_t height) {
+  const long start = std::ftell(file);
+  if (start < 0 || stride <= 0) return false;
+  const int fd = ::fileno(file);
+  off_t offset = start;
+  // Each read fills a run of rows, the file's row order turned in its list.
+  constexpr int kRun = 256;
+  iovec rows[kRun];
+  int32_t done = 0;    // file rows read whole
+  int64_t partial = 0; // bytes of the next file row already read
+  while (done < height) {
+    int n = 0;
+    for (int32_t r = done; r < height && n < kRun; ++r, ++n) {
+      const int64_t skip = n == 0 ? partial : 0;
+      rows[n].iov_base = top + (height - 1 - static_cast<int64_t>(r)) * stride + skip;
+      rows[n].iov_len = static_cast<size_t>(stride - skip);
+    }
+    const ssize_t got = ::preadv(fd, rows, n, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    offset += got;
+    const int64_t bytes = partial + got;
+    done += static_cast<int32_t>(bytes / stride);
+    partial = bytes % stride;
+  }
+  return true;
 }
 
 HMEMBLOCK LoadBmpFileWithCode(const char* path, int* code) {

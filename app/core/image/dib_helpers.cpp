@@ -53,7 +53,8 @@ int32_t ReadDibHeader(HMEMBLOCK block, BITMAPINFOHEADER* header) {
 HMEMBLOCK DuplicateBlock(HMEMBLOCK block) {
   if (block == nullptr) return nullptr;
   const size_t size = MemSize(block);
-  HMEMBLOCK copy = MemAlloc(size);
+  // Every byte is copied: nothing to zero first.
+  HMEMBLOCK copy = MemAllocForOverwrite(size);
   if (copy == nullptr) return nullptr;
   std::memcpy(MemLock(copy), MemLock(block), size);
   MemUnlock(block);

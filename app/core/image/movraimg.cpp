@@ -16,9 +16,15 @@ CMovraImg& CMovraImg::operator=(const CMovraImg& source) {
   return *this;
 }
 
-int CMovraImg::CreateTyped(int width, int height, int bitCount) {
+int CMovraImg::CreateTyped(int width, int height, int bitCount) { return CreateTypedDib(width, height, bitCount, true); }
+
+int CMovraImg::CreateTypedForOverwrite(int width, int height, int bitCount) {
+  return CreateTypedDib(width, height, bitCount, false);
+}
+
+int CMovraImg::CreateTypedDib(int width, int height, int bitCount, bool zeroRows) {
   if (bitCount != 8 && bitCount != 24) return -1;
-  if (int rc = Create(width, height, bitCount)) return rc;
+  if (int rc = CreateDib(width, height, bitCount, zeroRows)) return rc;
   if (m_Desc.colourType == 1) {
     m_Desc.colourType = 0;
     m_Desc.channels = static_cast<uint16_t>(CalcChannels(0));

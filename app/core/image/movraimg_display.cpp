@@ -38,16 +38,19 @@ inline void CmykPixel(uint8_t* bgr, int c, int m, int y, int k, const uint8_t* u
       bgr[0] = bgr[1] = bgr[2] = static_cast<uint8_t>(255 - k);
       break;
     default:
-      break;  // unknown methods leave the picture black
+      bgr[0] = bgr[1] = bgr[2] = 0;  // unknown methods leave the picture black
+      break;
   }
 }
 
 // Checks shared by the conversions, then creates out at the image's size.
+// The conversions write every pixel, so only the row padding is zeroed.
 int BeginConversion(const CMovraImg& image, CMovraImg* out, int type, int bitCount) {
   if (out == nullptr || out == &image) return -1;
   if (!image.HasImage() || image.GetType() != type) return -2;
-  const int rc = out->CreateTyped(image.GetDesc().width, image.GetDesc().height, bitCount);
+  const int rc = out->CreateTypedForOverwrite(image.GetDesc().width, image.GetDesc().height, bitCount);
   if (rc != 0) out->Free();
+  else out->ZeroRowPadding();
   return rc;
 }
 

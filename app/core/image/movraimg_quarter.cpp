@@ -4,6 +4,23 @@
 #include "mvimage/mvimage.h"
 #include "mvimage/movraimg.h"
 
+namespace {
+
+// Pixels 0, 4, 8, ... of a gray row, side by side.
+void EveryFourthGray(uint8_t* out, const uint8_t* in, int width) {
+  for (int j = 0; j < width; ++j) out[j] = in[4 * j];
+}
+
+// The same for B, G, R pixels: four bytes moved at a time, the fourth
+// overwritten by the next pixel; the last pixel moves its own three.
+void EveryFourthRgb(uint8_t* out, const uint8_t* in, int width) {
+  int j = 0;
+  for (; j + 1 < width; ++j) std::memcpy(out + 3 * j, in + 12 * j, 4);
+  if (j < width) std::memcpy(out + 3 * j, in + 12 * j, 3);
+}
+
+}  // namespace
+
 int CMovraImg::MakeQuarter(CMovraImg* out) const {
   if (out == nullptr || out == this) return -1;
   out->Free();
@@ -17,7 +34,8 @@ int CMovraImg::MakeQuarter(CMovraImg* out) const {
     out->m_nType = m_nType;
     return 0;
   }
-  if (int rc = out->CreateTyped(width, height, m_pHeader->biBitCount)) {
+  // Every pixel is written below and the padding cleared: no pass on zeros.
+  if (int rc = out->CreateTypedForOverwrite(width, height, m_pHeader->biBitCount)) {
     out->Free();
     return rc;
   }
@@ -25,14 +43,15 @@ int CMovraImg::MakeQuarter(CMovraImg* out) const {
   std::memcpy(reinterpret_cast<uint8_t*>(out->m_pHeader) + out->m_pHeader->biSize,
               reinterpret_cast<const uint8_t*>(m_pHeader) + m_pHeader->biSize,
               static_cast<size_t>(4 * entries));
-  const int pixelBytes = m_pHeader->biBitCount / 8;
   const bool bottomUp = m_Desc.bottomUp != 0;
+  const bool rgb = m_pHeader->biBitCount == 24;
   for (int i = 0; i < height; ++i) {
     const uint8_t* in = RowPtr(bottomUp ? m_Desc.height - 1 - 4 * i : 4 * i);
     uint8_t* row = out->RowPtr(bottomUp ? height - 1 - i : i);
-    for (int j = 0; j < width; ++j)
-      std::memcpy(row + j * pixelBytes, in + 4 * j * pixelBytes, static_cast<size_t>(pixelBytes));
+    if (rgb) EveryFourthRgb(row, in, width);
+    else EveryFourthGray(row, in, width);
   }
+  out->ZeroRowPadding();
   out->m_Desc.bottomUp = m_Desc.bottomUp;
   out->m_nType = m_nType;
   return 0;

@@ -1,4 +1,5 @@
 // CMvrImg: construction, copying, adopting and releasing the DIB block.
+#include <algorithm>
 #include <cstring>
 
 #include "image_sizes.h"
@@ -55,6 +56,36 @@ int CMvrImg::Copy(const CMvrImg& source) {
   m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(base);
   m_pBits = base + (source.m_pBits - sourceBase);
   m_Desc = source.m_Desc;
+  return 0;
+}
+
+int CMvrImg::CopyAllButPixels(const CMvrImg& source) {
+  if (&source == this) return 0;
+  Free();
+  m_Desc = source.m_Desc;
+  if (source.m_hDib == nullptr) return 0;
+  const size_t size = MemSize(source.m_hDib);
+  HMEMBLOCK block = MemAllocForOverwrite(size);
+  if (block == nullptr) {
+    m_Desc = tag_IMAGEDESC{};
+    m_Desc.bottomUp = 1;
+    return -3;
+  }
+  auto* base = static_cast<uint8_t*>(MemLock(block));
+  const auto* from = reinterpret_cast<const uint8_t*>(source.m_pHeader);
+  const size_t bitsOffset = static_cast<size_t>(source.m_pBits - from);
+  const size_t rows = std::min(static_cast<size_t>(m_Desc.stride) * static_cast<size_t>(m_Desc.height),
+                               size - bitsOffset);
+  const size_t pixels = (static_cast<size_t>(m_Desc.width) * m_Desc.channels * m_Desc.bitsPerSample + 7) / 8;
+  std::memcpy(base, from, bitsOffset);
+  for (int y = 0; y < m_Desc.height && pixels < static_cast<size_t>(m_Desc.stride); ++y) {
+    const size_t row = bitsOffset + static_cast<size_t>(y) * m_Desc.stride;
+    std::memcpy(base + row + pixels, from + row + pixels, m_Desc.stride - pixels);
+  }
+  std::memcpy(base + bitsOffset + rows, from + bitsOffset + rows, size - bitsOffset - rows);
+  m_hDib = block;
+  m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(base);
+  m_pBits = base + bitsOffset;
   return 0;
 }
 

@@ -18,9 +18,18 @@ void WriteGrayRamp(BITMAPINFOHEADER* header, int32_t entries) {
   }
 }
 
+// A block of `total` bytes, zeroed only where asked: the rows of a block
+// made for overwrite are written whole by its caller, and everything ahead
+// of them is written here.
+HMEMBLOCK NewBlock(int64_t total, bool zeroRows) {
+  return zeroRows ? MemAlloc(static_cast<size_t>(total)) : MemAllocForOverwrite(static_cast<size_t>(total));
+}
+
 }  // namespace
 
-int CMvrImg::Create(int width, int height, int bitCount) {
+int CMvrImg::Create(int width, int height, int bitCount) { return CreateDib(width, height, bitCount, true); }
+
+int CMvrImg::CreateDib(int width, int height, int bitCount, bool zeroRows) {
   Free();
   if (width <= 0 || height <= 0 || bitCount <= 0) return -1;
   const int32_t entries = mvimage::PaletteEntriesForBitCount(bitCount);
@@ -31,16 +40,18 @@ int CMvrImg::Create(int width, int height, int bitCount) {
   if (!mvimage::PositiveSize(stride) || !mvimage::PositiveSize(image) ||
       !mvimage::PositiveSize(total) || MakeImageDescFromDib(&desc, width, height, bitCount) != 0)
     return -1;
-  HMEMBLOCK block = MemAlloc(static_cast<size_t>(total));
+  HMEMBLOCK block = NewBlock(total, zeroRows);
   if (block == nullptr) return -3;
   auto* header = static_cast<BITMAPINFOHEADER*>(MemLock(block));
-  header->biSize = 40;
-  header->biWidth = width;
-  header->biHeight = height;
-  header->biPlanes = 1;
-  header->biBitCount = static_cast<uint16_t>(bitCount);
-  header->biCompression = BI_RGB;
-  header->biSizeImage = static_cast<uint32_t>(image);
+  BITMAPINFOHEADER made{};
+  made.biSize = 40;
+  made.biWidth = width;
+  made.biHeight = height;
+  made.biPlanes = 1;
+  made.biBitCount = static_cast<uint16_t>(bitCount);
+  made.biCompression = BI_RGB;
+  made.biSizeImage = static_cast<uint32_t>(image);
+  *header = made;
   WriteGrayRamp(header, entries);
   InstallBlock(block, header);
   m_Desc = desc;
@@ -49,6 +60,16 @@ int CMvrImg::Create(int width, int height, int bitCount) {
 }
 
 int CMvrImg::CreateEx(int width, int height, int bitsPerSample, int colourType, int bottomUp) {
+  return CreateWorking(width, height, bitsPerSample, colourType, bottomUp, true);
+}
+
+int CMvrImg::CreateExForOverwrite(int width, int height, int bitsPerSample, int colourType,
+                                  int bottomUp) {
+  return CreateWorking(width, height, bitsPerSample, colourType, bottomUp, false);
+}
+
+int CMvrImg::CreateWorking(int width, int height, int bitsPerSample, int colourType, int bottomUp,
+                           bool zeroRows) {
   Free();
   if (width <= 0 || height <= 0) return -1;
   tag_IMAGEDESC desc{};
@@ -59,7 +80,7 @@ int CMvrImg::CreateEx(int width, int height, int bitsPerSample, int colourType, 
   const int64_t total = mvimage::kDibHeaderBytes + 4 * static_cast<int64_t>(desc.paletteEntries) +
                         made.biSizeImage;
   if (desc.stride <= 0 || made.biSizeImage == 0 || !mvimage::PositiveSize(total)) return -1;
-  HMEMBLOCK block = MemAlloc(static_cast<size_t>(total));
+  HMEMBLOCK block = NewBlock(total, zeroRows);
   if (block == nullptr) return -3;
   auto* header = static_cast<BITMAPINFOHEADER*>(MemLock(block));
   *header = made;
@@ -70,6 +91,14 @@ int CMvrImg::CreateEx(int width, int height, int bitsPerSample, int colourType, 
   m_Desc = desc;
   m_Desc.bottomUp = static_cast<uint16_t>(bottomUp);
   return 0;
+}
+
+void CMvrImg::ZeroRowPadding() {
+  if (m_hDib == nullptr) return;
+  const int64_t used = static_cast<int64_t>(m_Desc.width) * m_Desc.channels * m_Desc.bitsPerSample / 8;
+  if (used >= m_Desc.stride) return;
+  for (int y = 0; y < m_Desc.height; ++y)
+    std::memset(RowPtr(y) + used, 0, static_cast<size_t>(m_Desc.stride - used));
 }
 
 int CMvrImg::Resize(int width, int height) {

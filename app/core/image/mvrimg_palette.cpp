@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gray_ramp.h"
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
 
@@ -35,18 +36,12 @@ int CMvrImg::SetPaletteEntry(int index, RGBQUAD entry) {
 bool CMvrImg::IsGrayPalette() const {
   if (m_hDib == nullptr || m_Desc.channels != 1) return false;
   int entries = 0;
-  int step = 0;
   switch (m_Desc.bitsPerSample) {
-    case 1: entries = 2; step = 255; break;
-    case 4: entries = 16; step = 17; break;
-    case 8: entries = 256; step = 1; break;
+    case 1: entries = 2; break;
+    case 4: entries = 16; break;
+    case 8: entries = 256; break;
     default: return false;
   }
   if (DibPaletteEntries(m_pHeader) < entries) return false;
-  const RGBQUAD* palette = PaletteOf(m_pHeader);
-  for (int i = 0; i < entries; ++i) {
-    const auto v = static_cast<uint8_t>(i * step);
-    if (palette[i].rgbRed != v || palette[i].rgbGreen != v || palette[i].rgbBlue != v) return false;
-  }
-  return true;
+  return mvimage::IsGrayRamp(PaletteOf(m_pHeader), entries);
 }

@@ -247,8 +247,11 @@ void TChildProc::OnViewResize() {
 
 void TChildProc::RebuildPictures() {
   CMovraChildImg* slot = document_ ? document_->CurrentSlot() : nullptr;
-  display_ = slot ? PictureOf(slot->GetDisplaySource()) : QImage();
-  quarter_ = slot ? PictureOf(slot->GetQuarter()) : QImage();
+  const CMovraImg* display = slot ? slot->GetDisplaySource() : nullptr;
+  const CMovraImg* quarter = slot ? slot->GetQuarter() : nullptr;
+  display_ = PictureOf(display);
+  quarter_ = PictureOf(quarter);
+  displayRows_ = PictureRowsOf(display);
+  quarterRows_ = PictureRowsOf(quarter);
   combined_ = QImage();
-  pictureSource_ = slot && slot->GetDisplaySource() ? slot->GetDisplaySource()->GetHandle() : nullptr;
 }

@@ -1,10 +1,13 @@
 // TChildProc: painting of the image, the grid and the pointer cross.
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
+#include <climits>
 
 #include "mvimage/movrachildimg.h"
 #include "mvview/childproc.h"
+#include "picture.h"
 #include "stretch.h"
 
 using namespace mvview;
@@ -34,17 +37,32 @@ void Corner(QPainter& p, QPoint a, QPoint b, QPoint c) {
 void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
   if (!ImageShown()) return;
   CMovraChildImg* slot = document_->CurrentSlot();
-  if (slot->GetDisplaySource() == nullptr ||
-      pictureSource_ != slot->GetDisplaySource()->GetHandle())
-    RebuildPictures();  // the document replaced the image without telling the view
-
-  painter.save();
-  painter.fillRect(clip, Qt::white);
-  painter.fillRect(clip, QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern));
+  // The pictures draw from the slot's rows: never from rows the document has
+  // replaced or moved without telling the view yet.
+  if (slot->GetDisplaySource() == nullptr || displayRows_ != PictureRowsOf(slot->GetDisplaySource()) ||
+      quarterRows_ != PictureRowsOf(slot->GetQuarter()))
+    RebuildPictures();
 
   const tag_IMAGEDESC& d = slot->GetMain()->GetDesc();
   const int h = HScroll();
   const int v = VScroll();
+  const bool quarter = UsesQuarter(quarterFlag_, zoom_) && !quarter_.isNull();
+
+  // The background shows only where the picture does not cover it: client
+  // pixels wholly inside the image are drawn over anyway. (The quarter
+  // image's missing last columns and rows never fill a whole client pixel.)
+  painter.save();
+  QRegion background(clip);
+  if (quarter || !display_.isNull()) {
+    auto end = [this](int64_t size, int scroll) {
+      return static_cast<int>(std::min<int64_t>(size * zoom_ / 1024 - scroll, INT_MAX / 2));
+    };
+    background -= QRect(QPoint(-h, -v), QPoint(end(d.width, h) - 1, end(d.height, v) - 1));
+  }
+  for (const QRect& r : background) {
+    painter.fillRect(r, Qt::white);
+    painter.fillRect(r, QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern));
+  }
   const int left = std::clamp(ToImage(clip.left(), zoom_, h) - 1, 0, d.width);
   const int top = std::clamp(ToImage(clip.top(), zoom_, v) - 1, 0, d.height);
   const int right = std::clamp(ToImage(clip.right() + 1, zoom_, h) + 1, 0, d.width);
@@ -57,7 +75,6 @@ void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
   painter.scale(z, z);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const int stretch = *options_.stretch;
-  const bool quarter = UsesQuarter(quarterFlag_, zoom_) && !quarter_.isNull();
   if (CombinesDropped(stretch, zoom_) && !display_.isNull()) {
     // The dropped pixels are combined into each client pixel, drawn 1:1; the
     // quarter image has dropped them already, so it is not used.

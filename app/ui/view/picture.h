@@ -2,11 +2,18 @@
 #pragma once
 #include <QImage>
 
+#include "mvview/childproc.h"
+
 class CMovraImg;
 
 namespace mvview {
-// A copy of the image as a QImage: 8-bit images indexed with their own
-// palette (binarisation and highlight palettes show), 24-bit as BGR bytes.
-// Null for other kinds or no image.
+// The image as a QImage over the image's own rows, so that nothing is copied
+// for the screen: 8-bit images indexed with their own palette (binarisation
+// and highlight palettes show), 24-bit as BGR bytes. The picture reads the
+// rows while it is drawn: it is good only while its image still holds them
+// (see PictureRows). Null for other kinds or no image.
 QImage PictureOf(const CMovraImg* image);
+
+// The rows a picture of the image is drawn from (mvview/childproc.h).
+PictureRows PictureRowsOf(const CMovraImg* image);
 }  // namespace mvview

@@ -1,7 +1,8 @@
 // Movable memory blocks: the one allocator behind every image, look-up table
 // and work area that crosses a module. A block is reached through its handle;
 // its bytes through the pointer that MemLock returns, valid until it is
-// resized or freed. Fresh bytes are always zero.
+// resized or freed. Fresh bytes are zero, except in a block allocated for
+// overwrite.
 #pragma once
 #include <cstddef>
 #include "mv/export.h"
@@ -10,6 +11,9 @@ typedef struct MemBlock* HMEMBLOCK;
 
 // A new zero-filled block of `bytes` bytes, unlocked; null when it cannot be had.
 MV_EXPORT HMEMBLOCK MemAlloc(size_t bytes);
+// As MemAlloc, but the bytes are left undefined: for callers that write every
+// byte before anything reads it, so that no pass is spent on zeros.
+MV_EXPORT HMEMBLOCK MemAllocForOverwrite(size_t bytes);
 // The block's bytes; counts one lock. Null for a null handle.
 MV_EXPORT void* MemLock(HMEMBLOCK block);
 // Drops one lock; returns the locks still held.
@@ -25,6 +29,10 @@ MV_EXPORT HMEMBLOCK MemFree(HMEMBLOCK block);
 MV_EXPORT HMEMBLOCK MemHandle(const void* lockedPointer);
 // Locks still held on a block (for tests and assertions).
 MV_EXPORT int MemLockCount(HMEMBLOCK block);
+
+// Large blocks freed last are kept for reuse by the next block of the same
+// size; this returns them to the system.
+MV_EXPORT void MemReleaseKept();
 
 // Test hook: called before every allocation and resize with the size asked
 // for; a nonzero answer makes that request fail. Null removes the hook.

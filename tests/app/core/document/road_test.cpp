@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc_fixture.h"
+#include "mvcolor.h"
 #include "mvplatform/memblock.h"
 #include "mvwrappers/wrappers.h"
 
@@ -377,6 +378,48 @@ TEST_F(Road, BackupThatCannotBeMadeEndsTheRunUntouched) {
   EXPECT_EQ(boxes.texts(), Texts{"メモリ容量が不足しています。(-201)"});
   EXPECT_EQ(CurrentSamples(), before);
   EXPECT_EQ(doc->UndoCount(), 0u);
+}
+
+// The inversion takes the current slot itself as its backup and writes every
+// pixel of a new current image: what it leaves must be what a copy of the
+// image, inverted, would be, byte for byte (palette, row padding and the
+// bytes behind the rows included), and the undo entry the image as it was.
+TEST_F(Road, InversionLeavesExactlyWhatACopyInvertedWould) {
+  auto blockBytes = [](const CMovraImg& img) {
+    const auto* base = reinterpret_cast<const uint8_t*>(img.GetHeader());
+    return std::vector<uint8_t>(base, base + MemSize(img.GetHandle()));
+  };
+  for (int type : {1, 8, 16, 24, 32, 48, 64}) {
+    SCOPED_TRACE(type);
+    Load(type, 7, 5, static_cast<unsigned>(type));
+    CMovraImg& img = *doc->Current()->GetMain();
+    const tag_IMAGEDESC d = img.GetDesc();
+    // Row padding and palette that only a copy would carry along.
+    const int pixels = d.width * d.channels * d.bitsPerSample / 8;
+    for (int y = 0; y < d.height; ++y)
+      for (int i = pixels; i < d.stride; ++i) img.RowPtr(y)[i] = static_cast<uint8_t>(0xA0 + i + y);
+    if (d.channels == 1 && d.bitsPerSample == 8) img.SetPaletteEntry(9, RGBQUAD{1, 2, 3, 4});
+    const std::vector<uint8_t> before = blockBytes(img);
+    const std::string text = doc->Current()->GetInfoText();
+    CMovraImg expected(img);
+    ASSERT_EQ(COLOR_Inverse(&d, expected.GetBits(), img.GetBits()), 0);
+
+    ASSERT_EQ(doc->ActionExecute(10), 0);
+    const CMovraChildImg& current = *doc->Current();
+    EXPECT_EQ(blockBytes(*current.GetMain()), blockBytes(expected));
+    EXPECT_EQ(current.GetMain()->GetType(), type);
+    EXPECT_EQ(std::string(current.GetInfoText()), text);
+    if (d.bitsPerSample == 8 && d.channels != 4) {  // shown as it is: its quarter image is rebuilt
+      CMovraImg quarter;
+      ASSERT_EQ(expected.MakeQuarter(&quarter), 0);
+      EXPECT_EQ(blockBytes(*current.GetQuarter()), blockBytes(quarter));
+    }
+    ASSERT_EQ(doc->UndoCount(), 1u);
+    EXPECT_EQ(blockBytes(*doc->UndoStack().front()->GetMain()), before);
+    EXPECT_EQ(std::string(doc->UndoStack().front()->GetInfoText()), text);
+    EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+    NewDocument();
+  }
 }
 
 TEST_F(Road, DisplayRebuildCoversEveryStackEntry) {

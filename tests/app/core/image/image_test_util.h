@@ -64,6 +64,7 @@ struct BmpRecipe {
   bool bare = false;        // no file header
   int rowBytesCut = 0;      // bytes dropped from the end of the file
   uint8_t seed = 1;
+  bool grayPalette = false;  // entry i is (i, i, i) at 8 bits
 };
 
 inline void Put16(std::vector<uint8_t>& v, uint32_t x) { v.push_back(x & 255); v.push_back((x >> 8) & 255); }
@@ -71,7 +72,8 @@ inline void Put32(std::vector<uint8_t>& v, uint32_t x) { Put16(v, x & 0xFFFF); P
 
 inline int ImpliedEntries(int bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0; }
 
-// Palette entry i is (i, 255 - i, i * 3) as R, G, B; row bytes are seed + i.
+// Palette entry i is (i, 255 - i, i * 3) as R, G, B, or the gray ramp;
+// row bytes are seed + i.
 inline std::vector<uint8_t> MakeBmp(const BmpRecipe& s) {
   const int entries = s.paletteEntries >= 0 ? s.paletteEntries : ImpliedEntries(s.bitCount);
   const int entryBytes = s.headerSize == 12 ? 3 : 4;
@@ -106,7 +108,8 @@ inline std::vector<uint8_t> MakeBmp(const BmpRecipe& s) {
     for (int i = 40; i < s.headerSize; ++i) f.push_back(0);
   }
   for (int i = 0; i < entries; ++i) {
-    f.insert(f.end(), {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i)});
+    if (s.grayPalette) f.insert(f.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+    else f.insert(f.end(), {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i)});
     if (entryBytes == 4) f.push_back(0);
   }
   for (int i = 0; i < rows; ++i) f.push_back(static_cast<uint8_t>(s.seed + i));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,46 @@ TEST(CMovraImgPack, TenPixelRowsBottomUpAndMiddleValuesFollowTheScreen) {
   CMovraImg none;
   none.SetType(1);
   EXPECT_EQ(none.PackTo1Bit(&packed), -2);
+}
+
+// The quarter image and the display conversions write every pixel into
+// blocks that may come back from an earlier image of the same size: what
+// they do not compute (row padding, the black of an unknown CMYK method)
+// must still read as zero, as in a fresh block.
+TEST(CMovraImgDisplay, ReusedBlocksGiveTheBytesOfFreshOnes) {
+  auto bytes = [](const CMvrImg& img) {
+    const auto* base = reinterpret_cast<const uint8_t*>(img.GetHeader());
+    return std::vector<uint8_t>(base, base + MemSize(img.GetHandle()));
+  };
+  // Pictures of 1001 x 350 pixels: one byte of padding per 24-bit row, and
+  // blocks large enough to be kept for reuse when freed.
+  struct Case {
+    const char* what;
+    int width, height, bits, colourType, type;
+    std::function<int(const CMovraImg&, CMovraImg*)> make;
+  };
+  static const uint8_t ramp[65536] = {};
+  const Case cases[] = {
+      {"quarter", 4004, 1400, 8, 3, 24, [](const CMovraImg& s, CMovraImg* o) { return s.MakeQuarter(o); }},
+      {"16-bit gray", 1001, 350, 16, 0, 16, [](const CMovraImg& s, CMovraImg* o) { return s.Gray16To8(o, ramp); }},
+      {"unknown CMYK method", 1001, 350, 8, 5, 32,
+       [](const CMovraImg& s, CMovraImg* o) { return s.CmykToRgb(o, ramp, ramp, 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemReleaseKept();
+    CMovraImg source, out;
+    ASSERT_EQ(source.CreateTypedEx(c.width, c.height, c.bits, c.colourType), 0);
+    source.SetType(c.type);
+    imgtest::FillPattern(source, 3);
+    ASSERT_EQ(c.make(source, &out), 0);
+    const std::vector<uint8_t> fresh = bytes(out);
+    // Dirty every byte; the next picture gets this block back.
+    std::memset(out.GetHeader(), 0xCD, fresh.size());
+    ASSERT_EQ(c.make(source, &out), 0);
+    EXPECT_EQ(bytes(out), fresh);
+  }
+  MemReleaseKept();
 }
 
 TEST(CMovraImgSave, TwoLevelImagesAreWrittenAsOneBitFilesThatToolsRead) {

@@ -110,6 +110,62 @@ TEST_F(ViewTest, PaletteOfTwoLevelImagesShows) {
   EXPECT_EQ(qGray(Paint().pixel(0, 0)), 0);
 }
 
+// The pictures draw from the slot's own rows: an image the document
+// replaces or moves without telling the view is drawn from its new rows,
+// never from freed ones.
+TEST_F(ViewTest, PicturesFollowRowsTheViewWasNotToldOf) {
+  Load(120, 100);
+  for (int zoom : {1024, 256}) {
+    SCOPED_TRACE(zoom);
+    view_->SetZoom(zoom);
+    CMovraImg* img = doc_.slot.GetMain();
+    const int step = zoom == 256 ? 4 : 1;  // the quarter image shows every fourth pixel
+    auto shade = [](int x, int y, int round) { return (255 - Value(x, y) + 7 * round) & 0xFF; };
+    for (int round = 0; round < 2; ++round) {
+      // Round 0: a new block of the same size; round 1: the same block, moved.
+      if (round == 0) ASSERT_EQ(img->CreateTyped(120, 100, 8), 0);
+      else ASSERT_EQ(img->Resize(120, 104), 0);
+      const int height = img->GetDesc().height;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 120; ++x) img->RowPtr(y)[x] = static_cast<uint8_t>(shade(x, y, round));
+      ASSERT_EQ(doc_.slot.MakeDisplay(tag_DISPLAYLUT{}), 0);
+      const QImage shown = Paint();
+      const int h = view_->HScroll(), v = view_->VScroll();
+      const int ix = mvview::ToImage(8, zoom, h) / step * step, iy = mvview::ToImage(8, zoom, v) / step * step;
+      EXPECT_EQ(qGray(shown.pixel(8, 8)), shade(ix, iy, round));
+    }
+  }
+}
+
+// Beside the picture the view shows the cross-hatch on white; at small
+// zooms the picture is the quarter image, which leaves out the last columns
+// and rows that do not make a whole quarter pixel.
+TEST_F(ViewTest, BackgroundBesideThePicture) {
+  Load(122, 101);
+  QImage hatch(box_->viewport()->size(), QImage::Format_RGB32);
+  {
+    QPainter p(&hatch);
+    p.fillRect(hatch.rect(), Qt::white);
+    p.fillRect(hatch.rect(), QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::DiagCrossPattern));
+  }
+  for (int zoom : {256, 512, 1024}) {
+    SCOPED_TRACE(zoom);
+    view_->SetZoom(zoom);
+    const QImage shown = Paint();
+    const int width = zoom == 256 ? 120 : 122, height = zoom == 256 ? 100 : 101;
+    int background = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        // Pixels the picture covers, wholly or in part.
+        const bool picture = x < (width * zoom + 1023) / 1024 && y < (height * zoom + 1023) / 1024;
+        if (picture) continue;
+        ++background;
+        ASSERT_EQ(shown.pixel(x, y), hatch.pixel(x, y)) << x << "," << y;
+      }
+    EXPECT_GT(background, 0);
+  }
+}
+
 TEST_F(ViewTest, GridOnlyFromX8) {
   Load(60, 40);
   grid_ = 1;

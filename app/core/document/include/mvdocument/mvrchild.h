@@ -118,6 +118,8 @@ class MV_CLASS_EXPORT clsMvrChild {
 
  private:
   void SendToMain(unsigned message, intptr_t lParam = 0) const;
+  // backup := current, or -201 when it cannot be had.
+  int TakeBackup(int funcId);
   void* WorkRecordOf(int funcId);
   int ExecuteBuiltIn(int funcId);
   int ExecuteUserFunc(int funcId);

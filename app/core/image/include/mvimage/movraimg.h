@@ -17,6 +17,9 @@ class MV_CLASS_EXPORT CMovraImg : public CMvrImg {
 
   // An 8-bit gray (palette ramp) or 24-bit image from a DIB bit count of 8 or 24.
   int CreateTyped(int width, int height, int bitCount);
+  // As CreateTyped, with the rows left for the caller to write whole (see
+  // CreateExForOverwrite).
+  int CreateTypedForOverwrite(int width, int height, int bitCount);
   // A working image of 8 or 16 bits per sample.
   int CreateTypedEx(int width, int height, int bitsPerSample, int colourType);
   int Free();
@@ -53,6 +56,12 @@ class MV_CLASS_EXPORT CMovraImg : public CMvrImg {
   int CropBorder(int n);
 
  protected:
+  int CreateTypedDib(int width, int height, int bitCount, bool zeroRows);
+  // A BMP whose rows a working image holds as they are (24-bit, gray 8-bit)
+  // read straight into place; kBmpOtherKind when the file is of another kind.
+  static constexpr int kBmpOtherKind = 1;
+  int LoadBmpRows(const char* path);
+
   int32_t m_nType;
 
  public:

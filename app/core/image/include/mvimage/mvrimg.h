@@ -21,10 +21,19 @@ class MV_CLASS_EXPORT CMvrImg {
   // Duplicates the source's block and takes its descriptor; -3 (and empty)
   // when the duplicate cannot be made.
   int Copy(const CMvrImg& source);
+  // As Copy, but the pixels are left for the caller to write, every one:
+  // the header, palette, row padding and any bytes behind the rows are
+  // copied. -3 (and empty) when the block cannot be had.
+  int CopyAllButPixels(const CMvrImg& source);
   // A DIB of the given bit count with a gray-ramp palette (bottomUp 1).
   int Create(int width, int height, int bitCount);
   // A working-image block (rows padded to 4 bytes, 16-bit samples as DIB bytes).
   int CreateEx(int width, int height, int bitsPerSample, int colourType, int bottomUp);
+  // As CreateEx, but the rows are left undefined: for callers that write
+  // every byte of every row, padding included, so no pass goes on zeros.
+  int CreateExForOverwrite(int width, int height, int bitsPerSample, int colourType, int bottomUp);
+  // Sets the bytes of each row behind its pixels (the padding to 4 bytes) to 0.
+  void ZeroRowPadding();
   // Re-sizes the block for a new size; the old bytes stay where they were.
   int Resize(int width, int height);
   int Free();
@@ -63,6 +72,9 @@ class MV_CLASS_EXPORT CMvrImg {
   uint8_t* RowPtr(int y) const { return m_pBits + static_cast<int64_t>(y) * m_Desc.stride; }
 
  protected:
+  // Create and CreateEx, with the rows zeroed or left for the caller to write.
+  int CreateDib(int width, int height, int bitCount, bool zeroRows);
+  int CreateWorking(int width, int height, int bitsPerSample, int colourType, int bottomUp, bool zeroRows);
   // Installs a locked block whose header lies at its start.
   void InstallBlock(HMEMBLOCK block, BITMAPINFOHEADER* header);
   // Moves another container's block and descriptor into this one.

@@ -17,6 +17,16 @@
 class CMovraChildImg;
 class QPainter;
 
+namespace mvview {
+// The rows a picture of an image is drawn from. Two are equal exactly when a
+// picture made of the one shows the rows the other image holds now.
+struct PictureRows {
+  const uint8_t* bits = nullptr;
+  int width = 0, height = 0, stride = 0, bitsPerSample = 0, channels = 0, bottomUp = 0;
+  bool operator==(const PictureRows&) const = default;
+};
+}  // namespace mvview
+
 // The display options the view reads (the environment's Option settings).
 // Each points at the setting's storage; the view writes DspAll only.
 struct ViewOptions {
@@ -167,9 +177,12 @@ class MV_CLASS_EXPORT TChildProc : public QObject {
   mvview::Point target_{0, 0};
   bool settingRanges_ = false;
 
+  // Pictures over the rows of the slot's display source and quarter image,
+  // and the rows they were made from.
   QImage display_;
   QImage quarter_;
-  const void* pictureSource_ = nullptr;
+  mvview::PictureRows displayRows_;
+  mvview::PictureRows quarterRows_;
   // The reduced picture of a stretch mode that combines dropped pixels,
   // made once per image, zoom and mode.
   QImage combined_;
