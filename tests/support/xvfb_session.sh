@@ -56,3 +56,31 @@ mv_wait_for_picture() {
   echo "$(basename "$1") never appeared on the screen"
   return 1
 }
+
+# mv_wait_visible NAME [SECONDS]: waits (10 s unless told) for a visible
+# window whose name matches NAME, gives it the keyboard and prints its id;
+# fails when none came.
+mv_wait_visible() {
+  local i w
+  for i in $(seq 1 $((4 * ${2:-10}))); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    if [ -n "$w" ]; then
+      xdotool windowfocus --sync "$w" 2>/dev/null || true
+      echo "$w"
+      return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# mv_wait_closed NAME: waits up to 10 s until no visible window matches NAME.
+mv_wait_closed() {
+  local i
+  for i in $(seq 1 40); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
+    sleep 0.25
+  done
+  echo "$1 did not close"
+  return 1
+}

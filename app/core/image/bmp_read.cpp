@@ -87,6 +87,8 @@ HMEMBLOCK ReadBmpHeadersWithCode(std::FILE* file, int* code) {
   if (h.biCompression != BI_RGB || h.biHeight < 0) return Fail(code, kUnsupported);
   if (h.biWidth <= 0 || h.biHeight == 0) return Fail(code, kRead);
   const int64_t stride = DibStride(h.biWidth, h.biBitCount);
+  // A row longer than any image refuses the file before the rows' total can overflow.
+  if (stride > kMaxImageBytes) return Fail(code, kUnsupported);
   const int64_t rows = stride * h.biHeight;
   const int32_t entries = DibPaletteEntries(&h);
   if (!PositiveSize(rows) || !PositiveSize(kDibHeaderBytes + 4 * entries + rows))

@@ -66,8 +66,13 @@ void TOptDlgBase::PreviewClick(const std::function<void()>& afterRead) {
 void TOptDlgBase::SendPreview() {
   if (previewing_ || owner_ == nullptr) return;
   previewing_ = true;
-  SendMessage(owner_, UM_PREVIEW, 0, 0);
+  SendMessage(owner_, previewMessage_, previewWParam_, 0);
   previewing_ = false;
+}
+
+void TOptDlgBase::SetPreviewMessage(unsigned message, intptr_t wParam) {
+  previewMessage_ = message;
+  previewWParam_ = wParam;
 }
 
 int32_t TOptDlgBase::HideDlgState() const { return HideDlgCheck->isChecked() ? 1 : 0; }

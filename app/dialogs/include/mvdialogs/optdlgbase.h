@@ -14,6 +14,7 @@
 
 #include "mv/export.h"
 #include "mv/optcommon.h"
+#include "mvplatform/usermessages.h"
 #include "mvplatform/window.h"
 
 #include "mvdialogs/postprocframe.h"
@@ -79,6 +80,9 @@ class MV_CLASS_EXPORT TOptDlgBase : public QDialog {
   // returns. A preview asked for while one is running (from a message box
   // the first one showed) is dropped.
   void SendPreview();
+  // What the preview sends: UM_PREVIEW with wParam 0, unless a plug-in's
+  // dialog names the message its host handed over and its own wParam.
+  void SetPreviewMessage(unsigned message, intptr_t wParam);
 
   // SkipNextDlg from the hidden box (1 ticked, else 0).
   int32_t HideDlgState() const;
@@ -102,6 +106,8 @@ class MV_CLASS_EXPORT TOptDlgBase : public QDialog {
  private:
   HWINDOW owner_ = nullptr;
   bool previewing_ = false;
+  unsigned previewMessage_ = UM_PREVIEW;
+  intptr_t previewWParam_ = 0;
 };
 
 // An option dialog with its own copies of the common block and of one

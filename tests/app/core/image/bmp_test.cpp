@@ -158,15 +158,27 @@ TEST(BmpRead, MalformedAndUnsupportedFilesAreRefused) {
     EXPECT_EQ(LoadBytes(MakeBmp(c.recipe), img), c.code);
     EXPECT_FALSE(img.HasImage());
   }
-  // Headers only, claiming 2^20 x 2^12 pixels of 32 bits (16 GiB of rows).
-  BmpRecipe huge;
-  huge.bitCount = 32;
-  std::vector<uint8_t> bytes = MakeBmp(huge);
-  bytes.resize(54);
-  const uint8_t size[] = {0, 0, 16, 0, 0, 16, 0, 0};
-  std::copy(std::begin(size), std::end(size), bytes.begin() + 18);
+  // Headers only, claiming 2^20 x 2^12 pixels of 32 bits (16 GiB of rows),
+  // or 2^31 - 1 x 2^31 - 1 pixels, whose rows' total would not fit 64 bits
+  // at 24 and 32 bits per pixel.
+  struct Claim { int bitCount; uint32_t width, height; };
+  for (const Claim& c : {Claim{32, 1u << 20, 1u << 12}, Claim{1, 0x7FFFFFFF, 0x7FFFFFFF},
+                         Claim{8, 0x7FFFFFFF, 0x7FFFFFFF}, Claim{24, 0x7FFFFFFF, 0x7FFFFFFF},
+                         Claim{32, 0x7FFFFFFF, 0x7FFFFFFF}}) {
+    SCOPED_TRACE(c.bitCount);
+    BmpRecipe recipe;
+    recipe.bitCount = c.bitCount;
+    std::vector<uint8_t> bytes = MakeBmp(recipe);
+    bytes.resize(54);
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = static_cast<uint8_t>(c.width >> (8 * i));
+      bytes[22 + i] = static_cast<uint8_t>(c.height >> (8 * i));
+    }
+    CMvrImg huge;
+    EXPECT_EQ(LoadBytes(bytes, huge), -998);
+    EXPECT_FALSE(huge.HasImage());
+  }
   CMvrImg img;
-  EXPECT_EQ(LoadBytes(bytes, img), -998);
   EXPECT_EQ(img.LoadBmp(nullptr), -1);
   EXPECT_EQ(img.LoadBmp("/nonexistent/x.bmp"), -4);
   EXPECT_EQ(LoadBmpFile("/nonexistent/x.bmp"), nullptr);

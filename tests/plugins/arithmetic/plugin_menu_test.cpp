@@ -1,0 +1,108 @@
+// The program with the plug-in in its UserFunc/, which finds the composite
+// library (the program does not link it) beside the program: with the beta
+// option on, the Tools menu offers both functions, each enabled for its
+// image type, and the gray one runs from its action through the program's
+// document.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "message_recorder.h"
+#include "mvenv/env.h"
+#include "mvimage/movraimg.h"
+#include "mvmainwin/formmain.h"
+#include "mvmainwin/maindocument.h"
+#include "mvmainwin/mainproc.h"
+#include "mvplatform/ini.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+namespace {
+
+void WriteImage(const std::string& path, int type, uint8_t value) {
+  CMovraImg img;
+  ASSERT_EQ(img.CreateTyped(6, 4, type), 0);
+  for (int y = 0; y < 4; ++y)
+    for (int i = 0; i < 6 * type / 8; ++i) img.RowPtr(y)[i] = value;
+  ASSERT_EQ(img.Save(path.c_str(), 1), 0);
+}
+
+class ToolsMenu : public ::testing::Test {
+ protected:
+  // The program folder holds the program's libraries (links to the build's)
+  // and a copy of the plug-in, which finds what it needs one folder up.
+  ToolsMenu() {
+    for (const auto& entry : std::filesystem::directory_iterator(MV_BIN_DIR))
+      if (entry.path().extension() == ".so")
+        std::filesystem::create_symlink(entry.path(), dir.file(entry.path().filename().string()));
+    std::filesystem::create_directories(dir.file("UserFunc"));
+    std::filesystem::copy_file(MV_ARITH_PLUGIN, dir.file("UserFunc/MovraArithmeticFunc.mvl"));
+    const std::string ini = dir.file("movra32.ini");
+    IniWriteString(ini.c_str(), "Option", "Beta", "1");
+    IniFlush(ini.c_str());
+  }
+  ~ToolsMenu() override { IniDiscard(dir.file("UserFunc/MovraArithmeticFunc.ini").c_str()); }
+
+  QApplication* app_ = mvtest::TestApp();
+  mvtest::TempDir dir;
+  mvtest::MessageRecorder boxes;
+  mvtest::FileDialogRecorder files;
+};
+
+TEST_F(ToolsMenu, BothFunctionsForTheirImageTypesAndTheGrayOneRuns) {
+  const std::string gray = dir.file("gray.bmp"), rgb = dir.file("rgb.bmp"), operand = dir.file("operand.bmp");
+  WriteImage(gray, 8, 100);
+  WriteImage(rgb, 24, 100);
+  WriteImage(operand, 8, 30);
+  TFormMain form(dir.file("movra32"), {gray});
+  form.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  g_MainProc->OpenUserFuncs();
+  EXPECT_EQ(form.Menu("UserFunc0MenuItem")->title(), QStringLiteral("画像間演算"));
+  EXPECT_TRUE(form.Menu("ToolMenuItem")->menuAction()->isVisible());
+  QAction* grayAction = form.Action("User00Action");
+  QAction* rgbAction = form.Action("User01Action");
+  EXPECT_EQ(grayAction->text(), QStringLiteral("［β版機能］ &8ビットグレー..."));
+  EXPECT_EQ(rgbAction->text(), QStringLiteral("［β版機能］ &8ビットRGB..."));
+  EXPECT_FALSE(form.Action("User02Action")->isVisible());
+  g_MainProc->UpdateActions();
+  EXPECT_TRUE(grayAction->isEnabled());
+  EXPECT_FALSE(rgbAction->isEnabled());
+
+  // OK in the dialog runs the difference through the document, with undo.
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    files.QueueAnswer(operand);
+    d->findChild<QPushButton*>(QStringLiteral("BitBtnOpen"))->click();
+    auto radios = d->findChild<QWidget*>(QStringLiteral("RadioGroupType"))->findChildren<QAbstractButton*>();
+    ASSERT_EQ(radios.size(), 15);
+    radios[1]->click();
+    d->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+  });
+  grayAction->trigger();
+  MainDocument* doc = form.Document();
+  EXPECT_EQ(doc->CurrentSlot()->GetMain()->RowPtr(0)[0], 70);
+  EXPECT_EQ(doc->CurrentSlot()->GetMain()->RowPtr(3)[5], 70);
+  g_MainProc->UpdateActions();
+  EXPECT_TRUE(form.Action("UndoAction")->isEnabled());
+  EXPECT_TRUE(boxes.messages().empty());
+
+  ASSERT_EQ(doc->OpenFile(rgb, 1), 0);
+  g_MainProc->UpdateActions();
+  EXPECT_FALSE(grayAction->isEnabled());
+  EXPECT_TRUE(rgbAction->isEnabled());
+
+  form.Action("ShowBetaAction")->trigger();  // beta off
+  EXPECT_FALSE(form.Menu("ToolMenuItem")->menuAction()->isVisible());
+  form.close();
+}
+
+}  // namespace
