@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "mvdialogs/analyoptdlg.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
 #include "mvdialogs/edgedlg.h"
@@ -62,6 +63,8 @@ std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& reques
     case 21:
     case 22: return Make<TEdgeOptDlg, tag_EDGEPRM>(request);
     case 26: return Make<TMorphOptDlg, tag_MORPHPRM>(request);
+    case 37: return Make<TAnalyLocOptDlg, tag_ANALYLOCPRM>(request);
+    case 38: return Make<TAnalyColOptDlg, tag_ANALYCOLPRM>(request);
     default: return nullptr;
   }
 }

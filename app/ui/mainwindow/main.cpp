@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mvdump/formdump.h"
+#include "mvenv/env.h"
 #include "mvmainwin/formmain.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     TFormMain form(program, arguments);
+    TFormDump dump(g_Env->IniPath);  // hidden until the pixel-value command shows it
+    form.SetDumpWindow(&dump);
     form.show();
     rc = app.exec();
   }
