@@ -276,7 +276,8 @@ void TDlgHist::PaintBox1Paint(QPainter& p) {
       for (int x = 0; x < 512; ++x) {
         const auto [lo, hi] = std::minmax_element(counts + 128 * x, counts + 128 * x + 128);
         if (*lo == *hi) {
-          p.drawPoint(x, y(*lo));
+          // One count throughout: a dot, so that the column shows (zero lies on the base line).
+          if (*hi != 0) p.drawPoint(x, y(*hi));
         } else {
           p.drawLine(x, y(*lo), x, y(*hi));
         }

@@ -2,54 +2,57 @@
 // measurements measure, one check box per bit of the record's selection
 // word. No preview: the result shows in its own window after OK.
 #pragma once
+#include <QGroupBox>
+
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mvdialogs/optdlgbase.h"
 #include "mvparams/prmrecords.h"
 
-class QGroupBox;
-
-// The selection dialog of one record type; `boxes` lists (name, caption,
-// bit) in the order the group shows them.
-template <typename Record>
-class MV_CLASS_EXPORT TAnalyOptDlg : public TRecordOptDlg<Record> {
+// The group "選択(&S)" of check boxes, each bound to one bit of a selection word.
+class MV_CLASS_EXPORT TSelectionGroup : public QGroupBox {
  public:
   struct Box {
     const char* name;
     const char* caption;
     int bit;
   };
-  TAnalyOptDlg(HWINDOW owner, const QString& caption, const std::vector<Box>& boxes, int columns);
-  ~TAnalyOptDlg() override;
-
-  QGroupBox* GroupBox1;
+  TSelectionGroup(const std::vector<Box>& boxes, int columns);
   // The check box of a selection bit, or null.
   QCheckBox* BoxOfBit(int bit) const;
-
- protected:
-  void FormShow() override;
-  // The ticks into their bits; -1 (the dialog stays open) with nothing ticked.
-  int ReadControls() override;
+  // Ticks the boxes whose bits are set.
+  void Show(uint32_t select);
+  // The ticks into their bits, the other bits unchanged; false when no box
+  // is ticked.
+  bool Read(uint32_t* select) const;
 
  private:
   std::vector<std::pair<QCheckBox*, int>> boxes_;
 };
 
-extern template class TAnalyOptDlg<tag_ANALYLOCPRM>;
-extern template class TAnalyOptDlg<tag_ANALYCOLPRM>;
-
-class MV_CLASS_EXPORT TAnalyLocOptDlg : public TAnalyOptDlg<tag_ANALYLOCPRM> {
+class MV_CLASS_EXPORT TAnalyLocOptDlg : public TRecordOptDlg<tag_ANALYLOCPRM> {
  public:
   explicit TAnalyLocOptDlg(HWINDOW owner);
+  ~TAnalyLocOptDlg() override;
+  TSelectionGroup* GroupBox1;
   QCheckBox* HorNumCheck;
   QCheckBox* VerNumCheck;
   QCheckBox* HorColorCheck;
   QCheckBox* VerColorCheck;
+
+ protected:
+  void FormShow() override;
+  // -1 (the dialog stays open) with nothing ticked.
+  int ReadControls() override;
 };
 
-class MV_CLASS_EXPORT TAnalyColOptDlg : public TAnalyOptDlg<tag_ANALYCOLPRM> {
+class MV_CLASS_EXPORT TAnalyColOptDlg : public TRecordOptDlg<tag_ANALYCOLPRM> {
  public:
   explicit TAnalyColOptDlg(HWINDOW owner);
+  ~TAnalyColOptDlg() override;
+  TSelectionGroup* GroupBox1;
   QCheckBox* AreaCheck;
   QCheckBox* RegionCheck;
   QCheckBox* FeretCheck;
@@ -62,4 +65,9 @@ class MV_CLASS_EXPORT TAnalyColOptDlg : public TAnalyOptDlg<tag_ANALYCOLPRM> {
   QCheckBox* PAngleOrgCheck;
   QCheckBox* GMoment2Check;
   QCheckBox* GPAngleCheck;
+
+ protected:
+  void FormShow() override;
+  // -1 (the dialog stays open) with nothing ticked.
+  int ReadControls() override;
 };
