@@ -42,6 +42,7 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   ~ProgramDocument() override;
 
   clsMvrChild& Doc() { return *doc_; }
+  IMvrDocUi& Ui() { return *ui_; }
   clsMvrFrontEnds& FrontEnds() { return *frontEnds_; }
 
   CMovraChildImg* CurrentSlot() const override { return doc_->CurrentSlot(); }
