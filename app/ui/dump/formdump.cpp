@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "cell_font.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/windowplace.h"
@@ -120,8 +121,11 @@ TFormDump::TFormDump(const std::string& iniPath)
 
   PanelDraw = Named(new QWidget, "PanelDraw");
   PaintBox1 = Named(new DumpBox(this), "PaintBox1");
+  // Sharp, unsmoothed digits like the bitmap font of the original grid; they
+  // also draw several times faster, which a pointer move feels.
   QFont mono(QStringLiteral("Noto Sans Mono CJK JP"));
   mono.setPixelSize(12);
+  mono.setStyleStrategy(QFont::NoAntialias);
   PaintBox1->setFont(mono);
   auto* draw = new QVBoxLayout(PanelDraw);
   draw->setContentsMargins(0, 0, 0, 0);

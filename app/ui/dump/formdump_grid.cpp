@@ -1,6 +1,5 @@
 // TFormDump: cell texts, the grid, moving the pointer and the CSV file.
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cell_font.h"
 #include "mvdump/formdump.h"
 #include "mvplatform/csvfile.h"
 #include "mvplatform/filedialog.h"
@@ -58,12 +58,16 @@ QString TFormDump::CellText(int x, int y) {
   return QString::fromLatin1(text, static_cast<int>(n));
 }
 
+CellFont& TFormDump::Cells() {
+  if (!cellFont_ || cellFont_->Font() != PaintBox1->font()) cellFont_ = std::make_unique<CellFont>(PaintBox1->font());
+  return *cellFont_;
+}
+
 TFormDump::Grid TFormDump::GridLayout() {
-  const QFontMetrics metrics(PaintBox1->font());
-  const QString sample = CellText(0, 0);
+  CellFont& cells = Cells();
   Grid g{};
-  g.cellWidth = metrics.horizontalAdvance(sample) + 8;
-  g.cellHeight = metrics.height() + 5;
+  g.cellWidth = cells.Width(CellText(0, 0)) + 8;
+  g.cellHeight = cells.Height() + 5;
   // A box narrower than a cell has no columns (never a negative count).
   g.columns = std::max(0, (PaintBox1->width() - kRightRoom) / g.cellWidth);
   g.rows = std::max(0, (PaintBox1->height() - kBottomRoom) / g.cellHeight);
@@ -75,42 +79,38 @@ TFormDump::Grid TFormDump::GridLayout() {
 void TFormDump::PaintBox1Paint(QPainter& p) {
   if (!HasImage()) return;
   const Grid g = GridLayout();
+  CellFont& cells = Cells();
   const int right = kLeft + g.columns * g.cellWidth, bottom = kTop + g.rows * g.cellHeight;
-  p.fillRect(kLeft, kTop, right - kLeft + 1, bottom - kTop + 1, Qt::white);
-  const QFontMetrics metrics(p.font());
+  // The offsets from the pointer, on the button face, before the grid: a
+  // font taller than the room above the grid then never hides its lines.
   const QColor face = PaintBox1->palette().color(QPalette::Button);
-  // Text with its background box, its top-left corner at (x, y).
-  auto textOut = [&](int x, int y, const QString& text, const QColor& back) {
-    p.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), back);
-    p.setPen(Qt::black);
-    p.drawText(x, y + metrics.ascent(), text);
-  };
   char label[16];
-  for (int r = 0; r <= g.rows; ++r) {
-    const int line = kTop + r * g.cellHeight;
-    p.setPen(Qt::blue);
-    p.drawLine(kLeft, line, right, line);
-    if (r == g.rows) break;
-    std::snprintf(label, sizeof label, "%3d", g.y0 - y_ + r);
-    textOut(4, line + 5, QString::fromLatin1(label), face);
-  }
-  for (int c = 0; c <= g.columns; ++c) {
-    const int line = kLeft + c * g.cellWidth;
-    p.setPen(Qt::blue);
-    p.drawLine(line, kTop, line, bottom);
-    if (c == g.columns) break;
-    std::snprintf(label, sizeof label, "%3d", g.x0 - x_ + c);
-    textOut(line, 3, QString::fromLatin1(label), face);
-  }
+  auto addLabel = [&](int x, int y, int offset) {
+    std::snprintf(label, sizeof label, "%3d", offset);
+    const QString text = QString::fromLatin1(label);
+    p.fillRect(x, y, cells.Width(text), cells.Height(), face);
+    cells.Add(x, y, text);
+  };
+  for (int r = 0; r < g.rows; ++r) addLabel(4, kTop + r * g.cellHeight + 5, g.y0 - y_ + r);
+  for (int c = 0; c < g.columns; ++c) addLabel(kLeft + c * g.cellWidth, 3, g.x0 - x_ + c);
+  cells.Flush(p, Qt::black);
+
+  p.fillRect(kLeft, kTop, right - kLeft + 1, bottom - kTop + 1, Qt::white);
+  p.setPen(Qt::blue);
+  for (int r = 0; r <= g.rows; ++r) p.drawLine(kLeft, kTop + r * g.cellHeight, right, kTop + r * g.cellHeight);
+  for (int c = 0; c <= g.columns; ++c) p.drawLine(kLeft + c * g.cellWidth, kTop, kLeft + c * g.cellWidth, bottom);
   if (!valid_) return;
+  // Every cell's text on white (the grid's own), the pointer's on yellow.
   for (int r = 0; r < g.rows; ++r)
     for (int c = 0; c < g.columns; ++c) {
       const int x = g.x0 + c, y = g.y0 + r;
       const QString text = CellText(x, y);
       if (text.isEmpty()) continue;
-      textOut(kLeft + 6 + c * g.cellWidth, kTop + 5 + r * g.cellHeight, text,
-              x == x_ && y == y_ ? QColor(Qt::yellow) : QColor(Qt::white));
+      const int left = kLeft + 6 + c * g.cellWidth, top = kTop + 5 + r * g.cellHeight;
+      if (x == x_ && y == y_) p.fillRect(left, top, cells.Width(text), cells.Height(), Qt::yellow);
+      cells.Add(left, top, text);
     }
+  cells.Flush(p, Qt::black);
 }
 
 void TFormDump::ButtonMoveClick() {

@@ -2,6 +2,8 @@
 // curves over the view, the highlight while the feature window opens, and
 // letting the windows go at the end.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "doc_fixture.h"
 
@@ -118,6 +120,40 @@ TEST_F(Results, AWindowThatDoesNotOpenLeavesTheImageUnhighlighted) {
   EXPECT_TRUE(doc->IsIdle());
   EXPECT_TRUE(doc->Current()->GetMain()->IsGrayPalette());
   EXPECT_FALSE(doc->Extra()->GetMain()->HasImage());
+}
+
+TEST_F(Results, StrayMessagesAreRefusedAndChangeNothing) {
+  Load(8);
+  const auto before = CurrentSamples();
+  struct Case {
+    std::function<int()> send;
+    int result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[&] { return doc->HighlightValue(3, 0); }, -503, "特徴量画面が表示されていません。(-503)"},
+      {[&] { return doc->ReleaseResultForm(0, 7); }, -1,
+       "フォームの形式が不明です。確保したメモリを解放できません。(-101)"},
+  };
+  for (const Case& c : cases) {
+    boxes.Clear();
+    sent.clear();
+    EXPECT_EQ(c.send(), c.result);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.text});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(CurrentSamples(), before);
+    EXPECT_TRUE(doc->Current()->GetMain()->IsGrayPalette());
+  }
+  // With the projection window open the feature messages are still refused.
+  ui.keepResults = true;
+  ASSERT_EQ(doc->ActionExecute(37), 0);
+  boxes.Clear();
+  EXPECT_EQ(doc->HighlightValue(3, 0), -503);
+  EXPECT_FALSE(doc->IsIdle());
+  EXPECT_EQ(doc->ReleaseResultForm(0, 1), 0);  // not open: nothing to release
+  EXPECT_FALSE(doc->IsIdle());
+  EXPECT_EQ(doc->ReleaseResultForm(0, 0), 0);
+  EXPECT_TRUE(doc->IsIdle());
 }
 
 }  // namespace

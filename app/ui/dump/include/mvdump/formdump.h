@@ -10,12 +10,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "mv/export.h"
 #include "mv/imagedesc.h"
 #include "mvplatform/window.h"
 
+class CellFont;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -85,6 +87,8 @@ class MV_CLASS_EXPORT TFormDump : public QWidget {
   int ShownSample(int position) const;
   bool Shown(int position) const;
   void ShowFrontClick();
+  // The paint box's font, ready to place the grid's texts.
+  CellFont& Cells();
 
   std::string iniPath_;
   HWINDOW main_ = nullptr;
@@ -94,4 +98,5 @@ class MV_CLASS_EXPORT TFormDump : public QWidget {
   int type_ = 0;
   tag_IMAGEDESC desc_{};
   alignas(8) uint8_t pixel_[8] = {};
+  std::unique_ptr<CellFont> cellFont_;
 };
