@@ -15,10 +15,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "mvdialogs/csvsave.h"
 #include "mvdialogs/dlgcommon.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/csvfile.h"
-#include "mvplatform/filedialog.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/windowplace.h"
@@ -72,9 +72,7 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
       saveFolder_(FolderOf(iniPath)) {
   setObjectName(QStringLiteral("FormAnalyResult"));
   setWindowTitle(QStringLiteral("画像解析結果"));
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(mvdlg::DialogFont());
 
   ResultGrid = Named(new QTableView, "ResultGrid");
   model_ = new ResultGridModel(this);
@@ -235,14 +233,8 @@ void TFormAnalyResult::FreeBoxes() {
 }
 
 void TFormAnalyResult::Button2Click() {
-  FileDialogRequest request;
-  request.save = true;
-  request.folder = saveFolder_;
-  request.filter = "*.csv|*.csv";
-  request.defaultExt = "csv";
-  request.overwritePrompt = true;
-  if (!FileDialogRun(request)) return;
-  const std::string& path = request.fileName;
+  std::string path;
+  if (!mvdlg::AskCsvPath("", saveFolder_, &path)) return;
   int error;
   {
     BusyCursor busy;

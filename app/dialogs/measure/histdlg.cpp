@@ -15,14 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 
+#include "mvdialogs/csvsave.h"
 #include "mvdialogs/dlgcommon.h"
-#include "mvplatform/csvfile.h"
-#include "mvplatform/filedialog.h"
-#include "mvplatform/ini.h"
-#include "mvplatform/msgbox.h"
 
 using mvdlg::Named;
 
@@ -94,9 +90,7 @@ TDlgHist::TDlgHist(HWINDOW owner, const std::string& iniPath)
     : QDialog(qobject_cast<QWidget*>(WindowObject(owner))), iniPath_(iniPath) {
   setObjectName(QStringLiteral("DlgHist"));
   setWindowTitle(QStringLiteral("ヒストグラム"));
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(mvdlg::DialogFont());
 
   Label3 = Named(new QLabel, "Label3");
   Label1 = Named(new QLabel, "Label1");
@@ -328,21 +322,7 @@ std::string TDlgHist::CsvText() const {
 
 void TDlgHist::SaveButtonClick() {
   if (tables_[0] == nullptr) return;
-  FileDialogRequest request;
-  request.save = true;
-  request.fileName = IniGetString(iniPath_.c_str(), "Histgram", "File", "");
-  request.folder = std::filesystem::path(request.fileName).parent_path().string();
-  request.filter = "*.csv|*.csv";
-  request.defaultExt = "csv";
-  request.overwritePrompt = true;
-  if (!FileDialogRun(request)) return;
-  const std::string& path = request.fileName;
-  if (CsvFileWrite(path, CsvText()) != 0) {
-    const std::string text = "保存できませんでした。\n[" + path + "]";
-    MessageBoxShow(text.c_str(), windowTitle().toUtf8().constData(), MV_ICON_INFORMATION, MV_BUTTONS_OK);
-    return;
-  }
-  IniWriteString(iniPath_.c_str(), "Histgram", "File", path.c_str());
+  mvdlg::SaveCsvKeepingPath(iniPath_, "Histgram", windowTitle(), [this] { return CsvText(); });
 }
 
 void TDlgHist::done(int result) {

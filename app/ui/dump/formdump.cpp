@@ -14,17 +14,14 @@
 #include <QVBoxLayout>
 
 #include "cell_font.h"
+#include "mvdialogs/dlgcommon.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/windowplace.h"
 
-namespace {
+using mvdlg::Named;
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+namespace {
 
 // The coordinate boxes select their whole text when they get the focus.
 class CoordEdit : public QLineEdit {
@@ -71,9 +68,7 @@ TFormDump::TFormDump(const std::string& iniPath)
   setObjectName(QStringLiteral("FormDump"));
   setWindowTitle(QStringLiteral("ピクセル値"));
   setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with the main window
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(mvdlg::DialogFont());
 
   Panel1 = Named(new QWidget, "Panel1");
   Panel1->setFixedHeight(34);

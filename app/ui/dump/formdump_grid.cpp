@@ -6,13 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "cell_font.h"
+#include "mvdialogs/csvsave.h"
 #include "mvdump/formdump.h"
-#include "mvplatform/csvfile.h"
-#include "mvplatform/filedialog.h"
-#include "mvplatform/ini.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 
@@ -165,19 +162,5 @@ void TFormDump::ButtonSaveClick() {
     MessageBoxShow("保存できません。", nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
     return;
   }
-  FileDialogRequest request;
-  request.save = true;
-  request.fileName = IniGetString(iniPath_.c_str(), "Dump", "File", "");
-  request.folder = std::filesystem::path(request.fileName).parent_path().string();
-  request.filter = "*.csv|*.csv";
-  request.defaultExt = "csv";
-  request.overwritePrompt = true;
-  if (!FileDialogRun(request)) return;
-  const std::string& path = request.fileName;
-  if (CsvFileWrite(path, CsvText()) != 0) {
-    const std::string text = "保存できませんでした。\n[" + path + "]";
-    MessageBoxShow(text.c_str(), windowTitle().toUtf8().constData(), MV_ICON_INFORMATION, MV_BUTTONS_OK);
-    return;
-  }
-  IniWriteString(iniPath_.c_str(), "Dump", "File", path.c_str());
+  mvdlg::SaveCsvKeepingPath(iniPath_, "Dump", windowTitle(), [this] { return CsvText(); });
 }

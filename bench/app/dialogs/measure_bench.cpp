@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <opencv2/imgproc.hpp>
 #include <random>
+#include <vector>
 
 #include "bench_image.h"
+#include "bench_qt.h"
 #include "mvdialogs/analyresult.h"
 #include "mvdialogs/histdlg.h"
 #include "mvplatform/memblock.h"
@@ -113,13 +115,10 @@ void BM_Memcpy(benchmark::State& state) {
 
 void BM_OpenCvCalcHist(benchmark::State& state) {
   mvbench::Image image(8, 1);
-  cv::Mat in = image.mat(), hist;
-  const int channels[] = {0};
-  const int sizes[] = {256};
-  const float range[] = {0, 256};
-  const float* ranges[] = {range};
+  const std::vector<cv::Mat> in{image.mat()};
+  cv::Mat hist;
   for (auto _ : state) {
-    cv::calcHist(&in, 1, channels, cv::Mat(), hist, 1, sizes, ranges);
+    cv::calcHist(in, {0}, cv::noArray(), hist, {256}, {0.0f, 256.0f});
     benchmark::DoNotOptimize(hist.data);
   }
   mvbench::SetItems(state);
@@ -136,11 +135,4 @@ MV_BENCH(BM_FeatureView);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mvbench::RunWithQt(argc, argv); }

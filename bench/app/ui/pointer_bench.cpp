@@ -14,6 +14,7 @@
 #include <random>
 
 #include "bench_image.h"
+#include "bench_qt.h"
 #include "mvdump/formdump.h"
 #include "mvenv/env.h"
 #include "mvmainwin/formmain.h"
@@ -125,11 +126,4 @@ BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond)->UseRealTime()->Compute
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return mvbench::RunWithQt(argc, argv); }

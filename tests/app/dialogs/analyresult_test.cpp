@@ -88,6 +88,17 @@ CMovraImg Blocks() {
   return Image(20, 8, s);
 }
 
+// A feature window over Blocks(), filled and not yet shown.
+struct BlocksWindow {
+  Owner owner;
+  CMovraImg img = Blocks();
+  Features f;
+  TFormAnalyResult w;
+  BlocksWindow(uint32_t select, const std::string& ini) : f(img, select), w(owner.handle(), ini) {
+    w.ShowColor(f.record);
+  }
+};
+
 class Measure : public ::testing::Test {
  protected:
   Measure() { mvtest::TestApp(); }
@@ -264,11 +275,9 @@ TEST_F(Measure, CsvQuotesTheHeaderAloneAndEndsLinesWithoutAComma) {
 // --- The window ---------------------------------------------------------------
 
 TEST_F(Measure, PickingALevelCentresOnItsBoxAndHighlightsIt) {
-  Owner owner;
-  const CMovraImg img = Blocks();
-  Features f(img, 0x1);
-  TFormAnalyResult w(owner.handle(), Ini());
-  w.ShowColor(f.record);
+  BlocksWindow b(0x1, Ini());
+  Owner& owner = b.owner;
+  TFormAnalyResult& w = b.w;
   EXPECT_TRUE(owner.got.empty());
   EXPECT_TRUE(w.Panel5->isVisibleTo(&w));
   w.show();
@@ -360,11 +369,8 @@ TEST_F(Measure, ThePlaceIsKeptInTheIni) {
 }
 
 TEST_F(Measure, CsvIsSavedInShiftJisAndAFailureNamesThePath) {
-  Owner owner;
-  const CMovraImg img = Blocks();
-  Features f(img, 0x3);
-  TFormAnalyResult w(owner.handle(), Ini());
-  w.ShowColor(f.record);
+  BlocksWindow b(0x3, Ini());
+  TFormAnalyResult& w = b.w;
   mvtest::FileDialogRecorder dialogs;
   const std::string folder = dir.file("out");
   std::filesystem::create_directory(folder);
