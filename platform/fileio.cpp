@@ -38,6 +38,7 @@ int WriteFileAtomic(const char* path, const void* data, size_t bytes) {
   if (path == nullptr || *path == '\0' || (data == nullptr && bytes != 0)) return -1;
   std::string temp = std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" +
                      std::to_string(g_tempCounter.fetch_add(1));
+  errno = 0;
   // 0666 lets the umask decide, as for a file created in place.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
@@ -46,6 +47,8 @@ int WriteFileAtomic(const char* path, const void* data, size_t bytes) {
   bool ok = writeAll(fd, static_cast<const char*>(data), bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), path) == 0) return 0;
+  const int error = errno;  // why it failed, not what the clean-up says
   ::unlink(temp.c_str());
+  errno = error;
   return -1;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "mvdialogs/affinedlg.h"
+#include "mvdialogs/analyoptdlg.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
 #include "mvdialogs/coorddlg.h"
@@ -79,6 +80,8 @@ std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& reques
     case 32:
     case 33: return Make<TCoordinateOptDlg, tag_AFFINEPRM>(request, int32_t{request.mode});
     case 34: return Make<TAffineOptDlg, tag_AFFINEPRM>(request);
+    case 37: return Make<TAnalyLocOptDlg, tag_ANALYLOCPRM>(request);
+    case 38: return Make<TAnalyColOptDlg, tag_ANALYCOLPRM>(request);
     default: return nullptr;
   }
 }

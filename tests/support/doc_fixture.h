@@ -50,6 +50,8 @@ class ScriptedUi : public IMvrDocUi {
   std::vector<int> offeredHalfSizes;  // MaxWinSize handed to each dialog
   int histograms = 0;
   bool keepResults = false;  // a result window takes the measurement arrays
+  std::function<void(int kind)> whileResultOpens;  // what the window does as it opens
+  std::vector<int> resultsClosed;                  // kinds the document let go
   int busy = 0;
 
   std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override {
@@ -60,7 +62,11 @@ class ScriptedUi : public IMvrDocUi {
     return std::make_unique<ScriptedDlg>(script, getParams);
   }
   void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override { ++histograms; }
-  bool ShowAnalyResult(HWINDOW, int, void*) override { return keepResults; }
+  bool ShowAnalyResult(HWINDOW, int kind, void*) override {
+    if (whileResultOpens) whileResultOpens(kind);
+    return keepResults;
+  }
+  void CloseAnalyResult(int kind) override { resultsClosed.push_back(kind); }
   void SetBusy(bool on) override { busy += on ? 1 : -1; }
 };
 

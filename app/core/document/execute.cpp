@@ -105,8 +105,12 @@ int clsMvrChild::ExecuteBuiltIn(int f) {
       return 0;
     case 37:
       if (int rc = lib(FnAnalyLocation(&cur, &m_WorkCommon, &m_Work.AnalyLoc))) return rc;
-      m_bResultOpen[0] = m_pUi && m_pUi->ShowAnalyResult(m_hMain, 0, &m_Work.AnalyLoc);
-      if (!m_bResultOpen[0]) FreeAnalyResults(0);
+      // Open from here on: the window paints and sends while it opens.
+      m_bResultOpen[0] = true;
+      if (!(m_pUi && m_pUi->ShowAnalyResult(m_hMain, 0, &m_Work.AnalyLoc))) {
+        m_bResultOpen[0] = false;
+        FreeAnalyResults(0);
+      }
       return 0;
     case 38:
       if (int rc = lib(FnAnalyColor(&cur, &m_WorkCommon, &m_Work.AnalyCol))) return rc;
@@ -114,8 +118,11 @@ int clsMvrChild::ExecuteBuiltIn(int f) {
         FreeAnalyResults(1);
         return -201;
       }
-      m_bResultOpen[1] = m_pUi && m_pUi->ShowAnalyResult(m_hMain, 1, &m_Work.AnalyCol);
-      if (!m_bResultOpen[1]) {
+      // Open from here on: the window's first highlight comes while it opens.
+      m_bResultOpen[1] = true;
+      if (!(m_pUi && m_pUi->ShowAnalyResult(m_hMain, 1, &m_Work.AnalyCol))) {
+        m_bResultOpen[1] = false;
+        std::swap(m_pCurrent, m_pExtra);  // the measured image, without any highlight
         FreeAnalyResults(1);
         m_pExtra->Clear();
       }

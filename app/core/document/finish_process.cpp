@@ -79,6 +79,7 @@ int clsMvrChild::ReleaseResultForm(intptr_t, intptr_t lParam) {
   SendToMain(UM_REFRESHVIEW, 0);
   FreeAnalyResults(kind);
   m_bResultOpen[kind] = false;
+  if (m_pUi) m_pUi->CloseAnalyResult(kind);
   return 0;
 }
 
@@ -103,9 +104,8 @@ void clsMvrChild::ClearStacks() {
 }
 
 void clsMvrChild::CloseResultForms() {
+  // Released here at once rather than through the window's posted message,
+  // which may never be delivered at program end.
   for (int kind : {0, 1})
-    if (m_bResultOpen[kind]) {
-      FreeAnalyResults(kind);
-      m_bResultOpen[kind] = false;
-    }
+    if (m_bResultOpen[kind]) ReleaseResultForm(0, kind);
 }

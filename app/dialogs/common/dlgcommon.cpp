@@ -19,6 +19,12 @@ void ShowInfo(const QString& text) {
   open = false;
 }
 
+QFont DialogFont() {
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPixelSize(12);
+  return font;
+}
+
 void SetEditEnabled(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
   QPalette palette = edit->palette();

@@ -21,9 +21,7 @@ using mvdlg::Named;
 TOptDlgBase::TOptDlgBase(HWINDOW owner, const QString& caption, bool keepOwner)
     : QDialog(qobject_cast<QWidget*>(WindowObject(owner))), owner_(keepOwner ? owner : nullptr) {
   setWindowTitle(caption);
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(mvdlg::DialogFont());
   OKBtn = Named(new QPushButton(QStringLiteral("OK")), "OKBtn");
   CancelBtn = Named(new QPushButton(QStringLiteral("キャンセル")), "CancelBtn");
   HideDlgCheck = Named(new QCheckBox(QStringLiteral("表示しない(&H)")), "HideDlgCheck");

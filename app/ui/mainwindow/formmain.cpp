@@ -184,16 +184,21 @@ intptr_t TFormMain::Dispatch(unsigned message, intptr_t wParam, intptr_t lParam)
   MainDocument* doc = document_.get();
   switch (message) {
     case UM_STARTUP:
+      if (dumpWindow_) dumpWindow_->SetMainWindow(handle_);
       if (proc) proc->OnStartup(arguments_.empty() ? std::string() : arguments_.front());
       return 0;
     case UM_STATUSTEXT:
       if (proc) proc->OnStatusText();
       return 0;
     case UM_POINTERMOVED:
-      if (dumpWindow_) SendMessage(WindowOf(dumpWindow_), message, wParam, lParam);
+      if (dumpWindow_) dumpWindow_->SetPointer(static_cast<int>(wParam), static_cast<int>(lParam));
       return 0;
     case UM_IMAGECHANGED:
-      if (dumpWindow_) SendMessage(WindowOf(dumpWindow_), message, wParam, lParam);
+      if (dumpWindow_) {
+        CMovraChildImg* slot = doc ? doc->CurrentSlot() : nullptr;
+        const bool image = slot && slot->GetMain()->HasImage();
+        dumpWindow_->SetImage(image ? doc->CurrentType() : 0, image ? slot->GetMain()->GetDesc() : tag_IMAGEDESC{});
+      }
       if (proc) proc->OnImageChanged();
       return 0;
     case UM_PREVIEW:
@@ -217,7 +222,8 @@ intptr_t TFormMain::Dispatch(unsigned message, intptr_t wParam, intptr_t lParam)
     case UM_DUMPQUERY: {
       CMovraChildImg* slot = doc ? doc->CurrentSlot() : nullptr;
       if (!slot || !slot->GetMain()->HasImage()) return -1;
-      uint16_t pixel[4] = {};
+      uint16_t scratch[4];
+      void* pixel = dumpWindow_ ? dumpWindow_->PixelBuffer() : scratch;
       return slot->GetMain()->GetPixel(pixel, static_cast<int>(wParam), static_cast<int>(lParam));
     }
     case UM_HIGHLIGHTVALUE:

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mvdump/formdump.h"
+#include "mvenv/env.h"
 #include "mvmainwin/formmain.h"
 #include "mvoptions/aboutdlg.h"
 #include "mvoptions/optiondlg.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     TFormMain form(program, arguments);
     form.RunOptionDialog = [](QWidget* owner) { return RunOptionDlg(owner, *g_Env, *g_MovraPrm); };
     form.RunAboutDialog = [](QWidget* owner) { RunAboutDlg(owner); };
+    TFormDump dump(g_Env->IniPath);  // hidden until the pixel-value command shows it
+    form.SetDumpWindow(&dump);
     form.show();
     rc = app.exec();
   }

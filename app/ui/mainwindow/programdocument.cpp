@@ -3,14 +3,67 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
 
+#include "mvdialogs/histdlg.h"
 #include "mvdialogs/optdlgfactory.h"
 #include "mvenv/docenv.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
 
+namespace {
+// The document's hourglass is for its work, not for the user's reading.
+class CursorLifted {
+ public:
+  CursorLifted() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  ~CursorLifted() {
+    if (busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  CursorLifted(const CursorLifted&) = delete;
+  CursorLifted& operator=(const CursorLifted&) = delete;
+
+ private:
+  bool busy_;
+};
+}  // namespace
+
+ProgramDocUi::ProgramDocUi(std::string iniPath) : iniPath_(std::move(iniPath)) {}
+
+ProgramDocUi::~ProgramDocUi() {
+  for (auto& window : results_) delete window.data();
+}
+
 std::unique_ptr<IMvrOptionDlg> ProgramDocUi::CreateOptionDlg(const MvrOptionDlgRequest& request) {
   return ::CreateOptionDlg(request);
+}
+
+void ProgramDocUi::ShowHistogram(HWINDOW owner, int imageType, const tag_HISTDATA& data) {
+  TDlgHist dialog(owner, iniPath_);
+  dialog.SetHistogram(imageType, data);  // shown even when a copy failed: it then shows no counts
+  CursorLifted lifted;
+  dialog.exec();
+}
+
+bool ProgramDocUi::ShowAnalyResult(HWINDOW owner, int kind, void* record) {
+  if ((kind != 0 && kind != 1) || record == nullptr) return false;
+  CloseAnalyResult(kind);
+  auto* window = new TFormAnalyResult(owner, iniPath_);
+  results_[kind] = window;
+  if (kind == 0) {
+    window->ShowLocation(*static_cast<const tag_ANALYLOCPRM*>(record));
+  } else {
+    window->ShowColor(*static_cast<const tag_ANALYCOLPRM*>(record));
+  }
+  window->show();
+  return true;
+}
+
+void ProgramDocUi::CloseAnalyResult(int kind) {
+  if (kind != 0 && kind != 1) return;
+  delete results_[kind].data();
+  results_[kind] = nullptr;
 }
 
 void ProgramDocUi::SetBusy(bool busy) {
@@ -23,7 +76,7 @@ void ProgramDocUi::SetBusy(bool busy) {
 
 ProgramDocument::ProgramDocument(clsEnv& env, clsMovraPrm& prm, HWINDOW host, std::unique_ptr<IMvrDocUi> ui)
     : services_(std::make_unique<clsEnvDocServices>(env)),
-      ui_(ui ? std::move(ui) : std::make_unique<ProgramDocUi>()),
+      ui_(ui ? std::move(ui) : std::make_unique<ProgramDocUi>(env.IniPath)),
       doc_(std::make_unique<clsMvrChild>(host, prm, services_.get(), ui_.get())),
       frontEnds_(std::make_unique<clsMvrFrontEnds>(*doc_, env, host, qobject_cast<QWidget*>(WindowObject(host)))) {}
 
@@ -53,4 +106,24 @@ int ProgramDocument::CaptureBoard1() { return frontEnds_->CaptureBoard1(); }
 
 bool ProgramDocument::CanCapture(int board) const {
   return board == 1 ? frontEnds_->CanCaptureBoard1() : MainDocument::CanCapture(board);
+}
+
+bool ProgramDocument::CloseResultForms() {
+  doc_->CloseResultForms();
+  return true;
+}
+
+void ProgramDocument::PaintOverlay(QPainter& painter, const ViewArea& a) {
+  const std::vector<MvrCurve> curves = doc_->ProjectionCurves(
+      {a.zoom, a.hScroll, a.vScroll, a.clientWidth, a.clientHeight, a.left, a.top, a.right, a.bottom});
+  if (curves.empty()) return;
+  painter.save();
+  for (const MvrCurve& curve : curves) {
+    QPolygon line;
+    line.reserve(static_cast<int>(curve.points.size()));
+    for (const auto& [x, y] : curve.points) line << QPoint(x, y);
+    painter.setPen(QPen(QColor::fromRgb(curve.rgb), 0));
+    painter.drawPolyline(line);
+  }
+  painter.restore();
 }

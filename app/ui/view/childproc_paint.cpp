@@ -119,7 +119,14 @@ void TChildProc::PaintView(QPainter& painter, const QRect& clip) {
   }
   PaintPointer(painter);
   painter.restore();
-  if (document_) document_->PaintOverlay(painter);
+  // The overlay sees the whole visible image, whatever part is repainted,
+  // so a partial repaint draws the same curves as a full one.
+  const int cw = ClientWidth(), ch = ClientHeight();
+  const ViewArea area{zoom_, h, v, cw, ch,
+                      std::clamp(ToImage(0, zoom_, h), 0, d.width), std::clamp(ToImage(0, zoom_, v), 0, d.height),
+                      std::clamp(ToImage(cw - 1, zoom_, h) + 1, 0, d.width),
+                      std::clamp(ToImage(ch - 1, zoom_, v) + 1, 0, d.height)};
+  document_->PaintOverlay(painter, area);
 }
 
 void TChildProc::PaintPointer(QPainter& p) {

@@ -12,5 +12,6 @@ MV_EXPORT int64_t GetFileSize64(const char* path);
 // Replaces the file at `path` with `bytes` bytes of `data`: written to a fresh
 // file beside it, flushed, then renamed over the old one, so a failed write
 // keeps the old content. An existing file's permissions are kept.
-// Returns 0, or -1 when anything failed (the old file is then untouched).
+// Returns 0, or -1 when anything failed (the old file is then untouched);
+// errno then tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);

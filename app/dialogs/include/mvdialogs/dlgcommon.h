@@ -2,6 +2,7 @@
 // information message, the enabled look of edit boxes, object names, and
 // the way a dialog takes in-place editors' text before it reads.
 #pragma once
+#include <QFont>
 #include <QString>
 
 #include "mv/export.h"
@@ -20,6 +21,9 @@ MV_CLASS_EXPORT void ShowInfo(const QString& text);
 // Enables or disables an edit with the colours of the original forms: the
 // window colour when enabled, the button face when not.
 MV_CLASS_EXPORT void SetEditEnabled(QLineEdit* edit, bool enabled);
+
+// The font of the dialogs and result windows (a Japanese UI font, 12 px).
+MV_CLASS_EXPORT QFont DialogFont();
 
 // Gives `widget` its control name and returns it.
 template <typename T>

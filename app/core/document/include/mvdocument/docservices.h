@@ -75,8 +75,12 @@ class IMvrDocUi {
   // The histogram window, shown modally.
   virtual void ShowHistogram(HWINDOW owner, int imageType, const tag_HISTDATA& data) = 0;
   // A measurement result window (kind 0 projections, 1 features), modeless;
-  // true when a window now shows (and holds) the record's results.
+  // true when a window now shows (and holds) the record's results. The
+  // document counts the window as open while this runs: the window's first
+  // highlight arrives before it returns.
   virtual bool ShowAnalyResult(HWINDOW owner, int kind, void* record) = 0;
+  // The result window of that kind goes: deleted, without reporting back.
+  virtual void CloseAnalyResult(int /*kind*/) {}
   // Hourglass cursor on and off.
   virtual void SetBusy(bool busy) = 0;
 };

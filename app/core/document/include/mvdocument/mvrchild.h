@@ -8,6 +8,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mv/export.h"
 #include "mv/optcommon.h"
@@ -38,6 +40,20 @@ struct MvrWorkRecords {
   tag_ANALYCOLPRM AnalyCol{};
   tag_HISTDATA Hist{};
   int32_t LabelCount = 0;
+};
+
+// The image as the view shows it: zoom (1024 = 1:1), scroll positions and
+// client size in view pixels, and the visible image columns [left, right)
+// and rows [top, bottom).
+struct MvrViewArea {
+  int zoom, hScroll, vScroll, clientWidth, clientHeight;
+  int left, top, right, bottom;
+};
+
+// A step line over the view, in client pixels, in one colour (0xRRGGBB).
+struct MvrCurve {
+  uint32_t rgb;
+  std::vector<std::pair<int, int>> points;
 };
 
 class MV_CLASS_EXPORT clsMvrChild {
@@ -78,6 +94,14 @@ class MV_CLASS_EXPORT clsMvrChild {
   // UM_HIGHLIGHTVALUE: the measured image with gray value wParam (-1 none)
   // highlighted, on a reversed ramp when lParam is 1.
   int HighlightValue(intptr_t wParam, intptr_t lParam);
+  // Closes the open result windows as if the user had closed them: arrays
+  // freed, the measured image back, the windows deleted (program end).
+  void CloseResultForms();
+  // The projection curves while the projection window is open, else none:
+  // column projections rise from the bottom of the visible image, row
+  // projections run right from the view's left edge; the largest value of
+  // each reaches a quarter of the visible height or width.
+  std::vector<MvrCurve> ProjectionCurves(const MvrViewArea& view) const;
   // Empties both stacks (a new image was imported).
   void ClearStacks();
   // The paste action's enable test, with the clipboard state as the caller caches it.
@@ -130,7 +154,6 @@ class MV_CLASS_EXPORT clsMvrChild {
   void LimitWinSize(int funcId);
   void FreeHistogram();
   void FreeAnalyResults(int kind);
-  void CloseResultForms();
   bool UserFunc(int funcId, MvrUserFuncCalls* calls) const;
   // A plug-in entry with the current and backup triples and the working block.
   int32_t CallUserFunc(MvrUserFuncRun entry);

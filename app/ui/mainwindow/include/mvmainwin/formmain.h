@@ -4,12 +4,14 @@
 // messages to them, and deletes them in the reverse order of their use.
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "mv/export.h"
+#include "mvdump/formdump.h"
 #include "mvimage/movrachildimg.h"
 #include "mvplatform/window.h"
 
@@ -55,8 +57,8 @@ class MV_CLASS_EXPORT TFormMain : public QMainWindow {
   const std::string& ProgramPath() const { return programPath_; }
   const std::vector<std::string>& Arguments() const { return arguments_; }
   // The pixel-value window, when the program has one.
-  QWidget* DumpWindow() const { return dumpWindow_; }
-  void SetDumpWindow(QWidget* window) { dumpWindow_ = window; }
+  TFormDump* DumpWindow() const { return dumpWindow_; }
+  void SetDumpWindow(TFormDump* window) { dumpWindow_ = window; }
   // Options and About dialogs: return true when the options were accepted.
   std::function<bool(QWidget*)> RunOptionDialog;
   std::function<void(QWidget*)> RunAboutDialog;
@@ -90,7 +92,7 @@ class MV_CLASS_EXPORT TFormMain : public QMainWindow {
   QLabel* labelRate_ = nullptr;
   QLabel* panels_[3] = {};
   QMenu* popup_ = nullptr;
-  QWidget* dumpWindow_ = nullptr;
+  QPointer<TFormDump> dumpWindow_;
   tag_DISPLAYLUT displayTables_{};
   bool shown_ = false;
   bool activated_ = false;

@@ -1,7 +1,12 @@
 // The program's document behind the main window: clsMvrChild with the
 // environment's services and its front ends for files and the clipboard.
 #pragma once
+#include <QPointer>
+
 #include <memory>
+#include <string>
+
+#include "mvdialogs/analyresult.h"
 
 #include "mvdocument/mvrchild.h"
 #include "mvmainwin/maindocument.h"
@@ -10,14 +15,25 @@ class clsEnv;
 class clsEnvDocServices;
 class clsMvrFrontEnds;
 
-// The user interface the document calls: the option dialogs; functions
-// without a result window yet show none.
+// The user interface the document calls: the option dialogs, the histogram
+// window and the measurement result windows, which it holds until the
+// document lets them go.
 class MV_CLASS_EXPORT ProgramDocUi : public IMvrDocUi {
  public:
+  // iniPath: the program INI, where the windows keep their places and paths.
+  explicit ProgramDocUi(std::string iniPath);
+  ~ProgramDocUi() override;
   std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest& request) override;
-  void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
-  bool ShowAnalyResult(HWINDOW, int, void*) override { return false; }
+  void ShowHistogram(HWINDOW owner, int imageType, const tag_HISTDATA& data) override;
+  bool ShowAnalyResult(HWINDOW owner, int kind, void* record) override;
+  void CloseAnalyResult(int kind) override;
   void SetBusy(bool busy) override;
+  // The open result window of a kind (0 projections, 1 features), or null.
+  TFormAnalyResult* ResultWindow(int kind) const { return results_[kind]; }
+
+ private:
+  std::string iniPath_;
+  QPointer<TFormAnalyResult> results_[2];
 };
 
 class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
@@ -26,6 +42,7 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   ~ProgramDocument() override;
 
   clsMvrChild& Doc() { return *doc_; }
+  IMvrDocUi& Ui() { return *ui_; }
   clsMvrFrontEnds& FrontEnds() { return *frontEnds_; }
 
   CMovraChildImg* CurrentSlot() const override { return doc_->CurrentSlot(); }
@@ -49,6 +66,9 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   void RelayUserFuncMsg(intptr_t w, intptr_t l) override { doc_->RelayUserFuncMsg(w, l); }
   void HighlightValue(intptr_t w, intptr_t l) override { doc_->HighlightValue(w, l); }
   void ReleaseResultForm(intptr_t w, intptr_t l) override { doc_->ReleaseResultForm(w, l); }
+  bool CloseResultForms() override;
+  // The projection curves over the view while the projection window is open.
+  void PaintOverlay(QPainter& painter, const ViewArea& area) override;
 
  private:
   std::unique_ptr<clsEnvDocServices> services_;

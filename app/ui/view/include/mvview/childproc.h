@@ -38,6 +38,14 @@ struct ViewOptions {
   int32_t* stretch;  // stretch mode 1..3
 };
 
+// The image as the view shows it while it paints: zoom (1024 = 1:1),
+// scroll positions and client size in view pixels, and the visible image
+// columns [left, right) and rows [top, bottom).
+struct ViewArea {
+  int zoom, hScroll, vScroll, clientWidth, clientHeight;
+  int left, top, right, bottom;
+};
+
 // What the view needs of its document.
 class MV_CLASS_EXPORT ViewDocument {
  public:
@@ -47,7 +55,7 @@ class MV_CLASS_EXPORT ViewDocument {
   // Closes the measurement result windows; false keeps the window open.
   virtual bool CloseResultForms() { return true; }
   // Draws over the view in client coordinates (projection curves).
-  virtual void PaintOverlay(QPainter&) {}
+  virtual void PaintOverlay(QPainter&, const ViewArea&) {}
 };
 
 // The scroll box: its viewport is the paint box, and every event of the

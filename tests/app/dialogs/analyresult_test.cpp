@@ -1,0 +1,395 @@
+// The measurement option dialogs, the result grid and the result window.
+// The library's header comes before Qt's, whose `slots` macro it would meet.
+#include "mvanalisys.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "doc_fixture.h"
+#include "message_recorder.h"
+#include "movra_image_builder.h"
+#include "mvdialogs/analyoptdlg.h"
+#include "mvdialogs/analyresult.h"
+#include "mvdialogs/optdlgfactory.h"
+#include "mvplatform/csvfile.h"
+#include "mvplatform/ini.h"
+#include "mvplatform/memblock.h"
+#include "mvplatform/sjis.h"
+#include "mvplatform/usermessages.h"
+#include "mvwrappers/wrappers.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Msg {
+  unsigned message;
+  intptr_t wParam, lParam;
+  bool operator==(const Msg&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Msg& m) {
+  return o << std::hex << m.message << std::dec << "(" << m.wParam << "," << m.lParam << ")";
+}
+
+// A stand-in main window that records what the result window sends and posts.
+class Owner {
+ public:
+  Owner() : handle_(WindowRegister(&Owner::Proc, this)) {}
+  ~Owner() { WindowUnregister(handle_); }
+  HWINDOW handle() const { return handle_; }
+  std::vector<Msg> got;
+
+ private:
+  static intptr_t Proc(void* self, unsigned m, intptr_t w, intptr_t l) {
+    static_cast<Owner*>(self)->got.push_back({m, w, l});
+    return 0;
+  }
+  HWINDOW handle_;
+};
+
+// The measurement of an 8-bit image as the document makes it, freed with it.
+struct Features {
+  tag_ANALYCOLPRM record{};
+  Features(const CMovraImg& img, uint32_t select) {
+    record.Select = select;
+    record.Values = img.GetType() == 1 ? 2 : 256;
+    EXPECT_EQ(FnAnalyColor(&img, nullptr, &record), 0);
+  }
+  ~Features() { ANALY_FreeByColorBuffer(record.Result); }
+};
+
+CMovraImg Image(int width, int height, const std::vector<uint16_t>& samples, int type = 8) {
+  CMovraImg img;
+  mvtest::MakeMovraImage(img, width, height, 8, 1, samples);
+  img.SetType(type);
+  return img;
+}
+
+// 20 x 8 of level 0 with level 5 on x 10..13, y 2..4 and level 9 at (0, 0).
+CMovraImg Blocks() {
+  std::vector<uint16_t> s(20 * 8, 0);
+  for (int y = 2; y <= 4; ++y)
+    for (int x = 10; x <= 13; ++x) s[y * 20 + x] = 5;
+  s[0] = 9;
+  return Image(20, 8, s);
+}
+
+// A feature window over Blocks(), filled and not yet shown.
+struct BlocksWindow {
+  Owner owner;
+  CMovraImg img = Blocks();
+  Features f;
+  TFormAnalyResult w;
+  BlocksWindow(uint32_t select, const std::string& ini) : f(img, select), w(owner.handle(), ini) {
+    w.ShowColor(f.record);
+  }
+};
+
+class Measure : public ::testing::Test {
+ protected:
+  Measure() { mvtest::TestApp(); }
+  std::string Ini() const { return dir.file("movra32.ini"); }
+  void Deliver() { QCoreApplication::sendPostedEvents(); }
+  mvtest::TempDir dir;
+  mvtest::MessageRecorder boxes;
+};
+
+// --- The option dialogs -----------------------------------------------------
+
+TEST_F(Measure, OptionDialogsTickTheirBitsAndLeaveTheOthers) {
+  TAnalyLocOptDlg loc(nullptr);
+  EXPECT_EQ(loc.windowTitle(), QStringLiteral("投影値計測 オプション"));
+  EXPECT_EQ(loc.GroupBox1->title(), QStringLiteral("選択(&S)"));
+  const std::vector<std::pair<QCheckBox*, const char*>> locBoxes = {
+      {loc.HorNumCheck, "水平方向、画素値0以外の画素数(&H)"}, {loc.VerNumCheck, "垂直方向、画素値0以外の画素数(&V)"},
+      {loc.HorColorCheck, "水平方向、画素値の合計(&X)"}, {loc.VerColorCheck, "垂直方向、画素値の合計(&Y)"}};
+  for (auto [box, caption] : locBoxes) EXPECT_EQ(box->text().toStdString(), caption);
+  tag_OPTCOMMON common{};
+  loc.SetParams(common, tag_ANALYLOCPRM{0xF0000005u, {}, 0, 0, 0, 0});
+  loc.show();
+  EXPECT_EQ((std::vector<bool>{loc.HorNumCheck->isChecked(), loc.VerNumCheck->isChecked(),
+                               loc.HorColorCheck->isChecked(), loc.VerColorCheck->isChecked()}),
+            (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(loc.HideDlgCheck->isVisible());
+  EXPECT_FALSE(loc.HideDlgCheck->isEnabled());
+  loc.VerNumCheck->click();
+  loc.HorColorCheck->click();
+  loc.OKBtn->click();
+  EXPECT_EQ(loc.result(), QDialog::Accepted);
+  tag_ANALYLOCPRM out{};
+  loc.GetParams(&common, &out);
+  EXPECT_EQ(out.Select, 0xF0000003u);
+  EXPECT_EQ(common.SkipNextDlg, 0);
+
+  TAnalyColOptDlg col(nullptr);
+  EXPECT_EQ(col.windowTitle(), QStringLiteral("特徴量計測 オプション"));
+  const std::vector<std::pair<QCheckBox*, const char*>> colBoxes = {
+      {col.AreaCheck, "面積(&A)"},
+      {col.RegionCheck, "外接矩形領域(&R)"},
+      {col.FeretCheck, "フェレ径(&F)"},
+      {col.GravityIntCheck, "重心（幾何、整数）(&W)"},
+      {col.GravityCheck, "重心（モーメント、小数）(&E)"},
+      {col.OutLen4Check, "&4連結境界数"},
+      {col.OutLen8Check, "&8連結境界数"},
+      {col.Moment1OrgCheck, "&1次モーメント（原点基準）"},
+      {col.Moment2OrgCheck, "&2次モーメント（原点基準）"},
+      {col.PAngleOrgCheck, "傾き（原点基準）(&P)"},
+      {col.GMoment2Check, "2次モーメント（重心基準）"},
+      {col.GPAngleCheck, "傾き（重心基準）"}};
+  col.SetParams(common, tag_ANALYCOLPRM{0x10000800u, {}, 256});
+  col.show();
+  for (size_t bit = 0; bit < colBoxes.size(); ++bit) {
+    EXPECT_EQ(colBoxes[bit].first->text().toStdString(), colBoxes[bit].second);
+    EXPECT_EQ(colBoxes[bit].first->isChecked(), bit == 11) << bit;
+  }
+  col.AreaCheck->click();
+  col.OKBtn->click();
+  tag_ANALYCOLPRM colOut{};
+  col.GetParams(&common, &colOut);
+  EXPECT_EQ(colOut.Select, 0x10000801u);
+}
+
+TEST_F(Measure, NothingTickedKeepsTheDialogOpenWithItsMessage) {
+  TAnalyColOptDlg col(nullptr);
+  tag_OPTCOMMON common{};
+  col.SetParams(common, tag_ANALYCOLPRM{0x1u, {}, 256});
+  col.show();
+  col.AreaCheck->click();
+  col.OKBtn->click();
+  EXPECT_TRUE(col.isVisible());
+  EXPECT_NE(col.result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "解析したい特徴量を選択してください。");
+  EXPECT_EQ(boxes.messages()[0].caption, "(null)");
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
+}
+
+class MeasureRoad : public mvtest::DocFixture {
+ protected:
+  MeasureRoad() {
+    mvtest::TestApp();
+    ui.create = [](const MvrOptionDlgRequest& request) { return CreateOptionDlg(request); };
+  }
+};
+
+TEST_F(MeasureRoad, TheDocumentRunsWhatTheDialogTicked) {
+  Load(8);
+  prm.AnalyCol.Select = 0x1;
+  QTimer::singleShot(0, [] {
+    auto* dlg = dynamic_cast<TAnalyColOptDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->GPAngleCheck->click();
+    dlg->OKBtn->click();
+  });
+  ASSERT_EQ(doc->ActionExecute(38), 0);
+  EXPECT_EQ(prm.AnalyCol.Select, 0x801u);
+  EXPECT_EQ(ui.dialogsCreated, std::vector<int>{38});
+  QTimer::singleShot(0, [] {
+    auto* dlg = dynamic_cast<TAnalyLocOptDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->CancelBtn->click();
+  });
+  EXPECT_EQ(doc->ActionExecute(37), 998);
+}
+
+// --- The grid text ----------------------------------------------------------
+
+TEST_F(Measure, ProjectionsOf200By100FillTwoHundredRowsAndFiveColumns) {
+  std::vector<uint32_t> colCount(200), colSum(200), rowCount(100), rowSum(100);
+  for (int i = 0; i < 200; ++i) colCount[i] = i % 3, colSum[i] = i * 7;
+  for (int i = 0; i < 100; ++i) rowCount[i] = i % 2, rowSum[i] = 0xFFFFFFF0u + i % 16;
+  tag_ANALYLOCPRM r{0xF, {colCount.data(), colSum.data(), rowCount.data(), rowSum.data()}, 0, 0, 200, 100};
+  const TResultTable t = LocationTable(r);
+  EXPECT_EQ(t.rows, 200);
+  EXPECT_EQ(t.header, (Texts{"座標", "画素数(X)", "画素値(X)", "画素数(Y)", "画素値(Y)"}));
+  struct Cell {
+    int column, row;
+    const char* text;
+  };
+  for (const Cell& c : {Cell{0, 1, "0"}, Cell{0, 200, "199"}, Cell{1, 1, ""}, Cell{1, 2, "1"}, Cell{2, 1, ""},
+                        Cell{2, 200, "1393"}, Cell{3, 1, ""}, Cell{3, 2, "1"}, Cell{4, 1, "4294967280"},
+                        Cell{4, 100, "4294967283"}, Cell{3, 101, ""}, Cell{4, 101, ""}, Cell{4, 200, ""}})
+    EXPECT_EQ(t.Cell(c.column, c.row), c.text) << c.column << "," << c.row;
+
+  tag_ANALYLOCPRM rowsOnly{0x8, {nullptr, nullptr, nullptr, rowSum.data()}, 0, 0, 200, 100};
+  EXPECT_EQ(LocationTable(rowsOnly).header, (Texts{"座標", "画素値(Y)"}));
+}
+
+TEST_F(Measure, FeatureGridsShowLevelsPresentAndEmptyCellsForTheAbsent) {
+  const CMovraImg img = Blocks();
+  Features all(img, 0xFFF);
+  const TResultTable t = ColorTable(all.record);
+  ASSERT_EQ(t.Columns(), 22);
+  EXPECT_EQ(t.rows, 256);
+  EXPECT_EQ(t.header, (Texts{"画素値", "面積", "左端", "上端", "右端", "下端", "フェレ径(X)", "フェレ径(Y)",
+                             "重心int(X)", "重心int(Y)", "重心(X)", "重心(Y)", "4連結境界数", "8連結境界数",
+                             "1次ﾓｰﾒﾝﾄ(X,原点基準)", "1次ﾓｰﾒﾝﾄ(Y,原点基準)", "2次ﾓｰﾒﾝﾄ(X,原点基準)",
+                             "2次ﾓｰﾒﾝﾄ(Y,原点基準)", "傾き(原点)", "2次ﾓｰﾒﾝﾄ(X,重心基準)", "2次ﾓｰﾒﾝﾄ(Y,重心基準)",
+                             "傾き(重心)"}));
+  EXPECT_EQ(t.widths[0], 40);
+  EXPECT_EQ(t.widths[10], 120);
+  // Level 5: 12 pixels on x 10..13, y 2..4.
+  const Texts five = {"5", "12", "10", "2", "13", "4", "4", "3", "11", "3", "11.500", "3.000", "10", "10",
+                      "138.000", "36.000", "1602.000", "116.000", "14.563", "15.000", "8.000", ""};
+  for (int c = 0; c < 22; ++c) EXPECT_EQ(t.Cell(c, 6), five[c]) << t.header[c];
+  // Level 9: one pixel at the origin, whose moments are all 0.
+  EXPECT_EQ(t.Cell(1, 10), "1");
+  EXPECT_EQ(t.Cell(10, 10), "");
+  // Level 7 is absent: every cell but its number empty.
+  EXPECT_EQ(t.Cell(0, 8), "7");
+  for (int c = 1; c < 22; ++c) EXPECT_EQ(t.Cell(c, 8), "") << t.header[c];
+
+  std::vector<uint16_t> two(6 * 4, 0);
+  two[7] = two[8] = 255;
+  Features level(Image(6, 4, two, 1), 0x3);
+  const TResultTable t2 = ColorTable(level.record);
+  EXPECT_EQ(t2.rows, 2);
+  EXPECT_EQ((Texts{t2.Cell(0, 1), t2.Cell(1, 1), t2.Cell(0, 2), t2.Cell(1, 2), t2.Cell(2, 2), t2.Cell(4, 2)}),
+            (Texts{"0", "22", "1", "2", "1", "2"}));
+}
+
+TEST_F(Measure, CsvQuotesTheHeaderAloneAndEndsLinesWithoutAComma) {
+  std::vector<uint16_t> s(4 * 2, 3);
+  s[0] = 0;
+  Features f(Image(4, 2, s), 0x1);
+  const std::string csv = ColorTable(f.record).Csv();
+  EXPECT_EQ(csv.substr(0, csv.find("\n3,")), "\"画素値\",\"面積\"\n0,1\n1,\n2,");
+  EXPECT_NE(csv.find("\n3,7\n4,\n"), std::string::npos);
+  EXPECT_EQ(csv.substr(csv.size() - 6), "\n255,\n");
+}
+
+// --- The window ---------------------------------------------------------------
+
+TEST_F(Measure, PickingALevelCentresOnItsBoxAndHighlightsIt) {
+  BlocksWindow b(0x1, Ini());
+  Owner& owner = b.owner;
+  TFormAnalyResult& w = b.w;
+  EXPECT_TRUE(owner.got.empty());
+  EXPECT_TRUE(w.Panel5->isVisibleTo(&w));
+  w.show();
+  // Shown: row 1 is level 0 over the whole image.
+  EXPECT_EQ(owner.got, (std::vector<Msg>{{UM_CENTERON, 9, 3}, {UM_HIGHLIGHTVALUE, 0, 0}}));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<Msg> want;
+  };
+  const Step steps[] = {
+      {"level 5, box 10..13", [&] { w.SelectRow(6); }, {{UM_CENTERON, 11, 3}, {UM_HIGHLIGHTVALUE, 5, 0}}},
+      {"absent level 7", [&] { w.SelectRow(8); }, {{UM_HIGHLIGHTVALUE, 7, 0}}},
+      {"highlight box unticked", [&] { w.DispSelLabelCheck->click(); }, {{UM_HIGHLIGHTVALUE, -1, 0}}},
+      {"reversed ramp", [&] { w.InversePalleteCheckBox->click(); }, {{UM_HIGHLIGHTVALUE, -1, 1}}},
+      {"another row, still unticked", [&] { w.SelectRow(10); }, {{UM_HIGHLIGHTVALUE, -1, 1}}},
+      {"highlight box ticked", [&] { w.DispSelLabelCheck->click(); },
+       {{UM_CENTERON, 0, 0}, {UM_HIGHLIGHTVALUE, 9, 1}}},
+      {"same row again", [&] { w.SelectRow(10); }, {}},
+  };
+  for (const Step& s : steps) {
+    owner.got.clear();
+    s.act();
+    EXPECT_EQ(owner.got, s.want) << s.what;
+  }
+}
+
+TEST_F(Measure, TwoLevelRowsAreLevelsZeroAnd255) {
+  Owner owner;
+  std::vector<uint16_t> s(6 * 4, 0);
+  s[6 * 2 + 3] = 255;
+  Features f(Image(6, 4, s, 1), 0x1);
+  TFormAnalyResult w(owner.handle(), Ini());
+  w.ShowColor(f.record);
+  w.show();
+  owner.got.clear();
+  w.SelectRow(2);
+  EXPECT_EQ(owner.got, (std::vector<Msg>{{UM_CENTERON, 3, 2}, {UM_HIGHLIGHTVALUE, 255, 0}}));
+  EXPECT_EQ(w.Table().Cell(0, 2), "1");
+}
+
+TEST_F(Measure, ClosingReportsTheViewKindOnce) {
+  struct Case {
+    const char* name;
+    bool features;
+    bool failCopy;
+  };
+  for (const Case& c : {Case{"projections", false, false}, Case{"features", true, false},
+                        Case{"features without the box copy", true, true}}) {
+    Owner owner;
+    const CMovraImg img = Blocks();
+    Features f(img, 0x1);
+    std::vector<uint32_t> counts(20, 1);
+    const tag_ANALYLOCPRM loc{0x1, {counts.data(), nullptr, nullptr, nullptr}, 0, 0, 20, 8};
+    TFormAnalyResult w(owner.handle(), Ini());
+    if (c.failCopy) MemSetFailHook([](size_t) { return 1; });
+    if (c.features) {
+      w.ShowColor(f.record);
+    } else {
+      w.ShowLocation(loc);
+    }
+    MemSetFailHook(nullptr);
+    w.show();
+    EXPECT_EQ(w.Table().rows, c.failCopy ? 0 : c.features ? 256 : 20) << c.name;
+    EXPECT_EQ(w.Panel5->isVisible(), c.features && !c.failCopy) << c.name;
+    owner.got.clear();
+    w.Button1->click();
+    w.close();
+    Deliver();
+    EXPECT_EQ(owner.got, (std::vector<Msg>{{UM_RESULTCLOSED, 0, c.features ? 1 : 0}})) << c.name;
+    EXPECT_FALSE(w.isVisible());
+  }
+}
+
+TEST_F(Measure, ThePlaceIsKeptInTheIni) {
+  Owner owner;
+  {
+    TFormAnalyResult w(owner.handle(), Ini());
+    EXPECT_EQ(w.size(), QSize(560, 420));  // the designed size
+    w.move(40, 50);
+    w.resize(300, 200);
+  }
+  EXPECT_EQ(IniGetString(Ini().c_str(), "sys", "resultwindow", ""), "40,50,300,200");
+  TFormAnalyResult again(owner.handle(), Ini());
+  EXPECT_EQ(again.pos(), QPoint(40, 50));
+  EXPECT_EQ(again.size(), QSize(300, 200));
+  EXPECT_TRUE(again.windowFlags() & Qt::WindowStaysOnTopHint);
+  IniDiscard(Ini().c_str());
+}
+
+TEST_F(Measure, CsvIsSavedInShiftJisAndAFailureNamesThePath) {
+  BlocksWindow b(0x3, Ini());
+  TFormAnalyResult& w = b.w;
+  mvtest::FileDialogRecorder dialogs;
+  const std::string folder = dir.file("out");
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/結果.csv";
+  dialogs.QueueAnswer(path);
+  w.Button2->click();
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].folder, dir.path());  // the program's folder
+  EXPECT_EQ(dialogs.requests()[0].filter, "*.csv|*.csv");
+  EXPECT_EQ(dialogs.requests()[0].defaultExt, "csv");
+  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Utf8ToSjis(w.Table().Csv()));
+  EXPECT_TRUE(boxes.texts().empty());
+
+  const std::string bad = dir.file("missing/r.csv");
+  dialogs.QueueAnswer(bad);
+  w.Button2->click();
+  EXPECT_EQ(dialogs.requests()[1].folder, folder);  // where the last file went
+  EXPECT_EQ(boxes.texts(), Texts{bad + "\n\n" + SystemErrorText(ENOENT)});
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A person opens the histogram from its menu with the keyboard (Alt+S, H)
+# on a virtual X server. The image has levels 0..127 twice as often as
+# 128..255, so the plot runs along its top from level 0 to 127 and half way
+# down from 128 on, over the base line; the screen must show that plot.
+# Skipped without xvfb-run or xdotool.
+set -euo pipefail
+program=$1
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/xvfb_session.sh"
+mv_xvfb_prepare "$program"
+/usr/bin/python3 - "$work/img.bmp" "$work/want.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+levels = np.arange(256, dtype=np.uint8)
+img = np.stack([levels, levels, np.concatenate([levels[:128], levels[:128]])])
+Image.fromarray(img).save(sys.argv[1])
+# Levels 1..119 of the plot (x = 2 .. 240): the top line at row 0, white
+# below it, the base line at row 127 (h = 127; the highest count reaches 0).
+want = np.full((128, 239, 3), 255, np.uint8)
+want[0] = 0
+want[127] = 0
+Image.fromarray(want).save(sys.argv[2])
+PY
+cat > "$work/run.sh" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
+mv_focus "img.bmp"
+sleep 0.5
+xdotool key alt+s; sleep 0.3; xdotool key h
+mv_focus "ヒストグラム"
+mv_wait_for_picture "$work/want.png"
+SH
+mv_xvfb_run "$work/run.sh"

@@ -1,0 +1,206 @@
+// The measurement windows, the histogram window and the pixel-value window
+// in the program: the real main window, document, view and dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "message_recorder.h"
+#include "movra_image_builder.h"
+#include "mvdialogs/analyoptdlg.h"
+#include "mvdialogs/analyresult.h"
+#include "mvdialogs/histdlg.h"
+#include "mvdump/formdump.h"
+#include "mvenv/env.h"
+#include "mvmainwin/formmain.h"
+#include "mvmainwin/programdocument.h"
+#include "mvparams/movraprm.h"
+#include "mvplatform/usermessages.h"
+#include "mvview/childproc.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Column x of the picture holds (x / 8) % 5 non-zero pixels at its top.
+constexpr int kWidth = 64, kHeight = 32;
+int CountOf(int x) { return (x / 8) % 5; }
+
+class Program : public ::testing::Test {
+ protected:
+  Program() {
+    mvtest::TestApp();
+    form = std::make_unique<TFormMain>(dir.file("movra32"), std::vector<std::string>{});
+    form->resize(700, 500);
+    form->show();
+    Settle();
+    doc = dynamic_cast<ProgramDocument*>(form->Document());
+    ui = dynamic_cast<ProgramDocUi*>(&doc->Ui());
+  }
+  ~Program() override {
+    if (form) form->close();
+    form.reset();
+  }
+  void OpenPicture() {
+    CMovraImg img;
+    std::vector<uint16_t> s(kWidth * kHeight, 0);
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < CountOf(x); ++y) s[y * kWidth + x] = 50 + x;
+    mvtest::MakeMovraImage(img, kWidth, kHeight, 8, 1, s);
+    img.SetType(8);
+    const std::string bmp = dir.file("p.bmp");
+    ASSERT_EQ(img.Save(bmp.c_str(), 1), 0);
+    ASSERT_EQ(doc->OpenFile(bmp, 1), 0);
+    Settle();
+  }
+  // Triggers the action; `drive` gets the modal window it opens and ends it.
+  template <typename Window>
+  void Run(const char* action, std::function<void(Window&)> drive) {
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+      auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr) << action;
+      driven = true;
+      drive(*w);
+    });
+    form->Action(action)->trigger();
+    EXPECT_TRUE(driven) << action;
+  }
+  QImage View() const { return g_ChildProc->PaintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  std::string IniText() const {
+    std::ifstream in(g_Env ? g_Env->IniPath : dir.file("movra32.ini"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  mvtest::TempDir dir;
+  mvtest::MessageRecorder boxes;
+  std::unique_ptr<TFormMain> form;
+  ProgramDocument* doc = nullptr;
+  ProgramDocUi* ui = nullptr;
+};
+
+TEST_F(Program, ProjectionCurvesLieOverTheViewAtEveryZoomUntilTheWindowCloses) {
+  OpenPicture();
+  g_MovraPrm->AnalyLoc.Select = 0x1;
+  Run<TAnalyLocOptDlg>("AnalyLocAction", [](TAnalyLocOptDlg& d) { d.OKBtn->click(); });
+  ASSERT_NE(ui->ResultWindow(0), nullptr);
+  EXPECT_FALSE(doc->IsIdle());
+  const QRgb red = qRgb(255, 0, 0);
+  struct Case {
+    int zoom;
+    int scale;  // view pixels per image pixel, times 2
+  };
+  // The counts reach a quarter of the view height of the image: 4 at the top.
+  for (const Case& c : {Case{1024, 2}, Case{2048, 4}, Case{512, 1}}) {
+    g_ChildProc->SetZoom(c.zoom);
+    Settle();
+    const QImage view = View();
+    const int height = kHeight * c.scale / 2;
+    for (int run = 0; run < kWidth / 8; ++run) {
+      const int x = (8 * run + 4) * c.scale / 2;
+      const int y = height - 1 - CountOf(8 * run) * height / 16;
+      EXPECT_EQ(view.pixel(x, y), red) << c.zoom << " run " << run;
+      EXPECT_NE(view.pixel(x, y - 2), red) << c.zoom << " run " << run;
+    }
+  }
+  g_ChildProc->SetZoom(1024);
+  ui->ResultWindow(0)->close();
+  Settle();
+  EXPECT_EQ(ui->ResultWindow(0), nullptr);
+  EXPECT_TRUE(doc->IsIdle());
+  const QImage view = View();
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) ASSERT_NE(view.pixel(x, y), red) << x << "," << y;
+}
+
+TEST_F(Program, TheFeatureWindowHighlightsAndGivesTheMeasuredImageBack) {
+  OpenPicture();
+  const std::vector<uint16_t> before = mvtest::SamplesOf(*doc->Doc().Current()->GetMain());
+  g_MovraPrm->AnalyCol.Select = 0x1;
+  Run<TAnalyColOptDlg>("AnalyColAction", [](TAnalyColOptDlg& d) { d.OKBtn->click(); });
+  TFormAnalyResult* w = ui->ResultWindow(1);
+  ASSERT_NE(w, nullptr);
+  auto entry = [&](int level) {
+    RGBQUAD q{};
+    doc->Doc().Current()->GetMain()->GetPaletteEntry(level, &q);
+    return std::vector<int>{q.rgbRed, q.rgbGreen, q.rgbBlue};
+  };
+  const std::vector<int> yellow = {255, 255, 0};
+  EXPECT_EQ(entry(0), yellow);  // row 1 on showing
+  w->SelectRow(51 + 8 + 1);     // level 59: the column x = 9
+  EXPECT_EQ(entry(59), yellow);
+  EXPECT_EQ(entry(0), (std::vector<int>{0, 0, 0}));
+  EXPECT_TRUE(boxes.texts().empty());
+  w->Button1->click();
+  Settle();
+  EXPECT_EQ(ui->ResultWindow(1), nullptr);
+  EXPECT_TRUE(doc->IsIdle());
+  EXPECT_TRUE(doc->Doc().Current()->GetMain()->IsGrayPalette());
+  EXPECT_EQ(mvtest::SamplesOf(*doc->Doc().Current()->GetMain()), before);
+  EXPECT_EQ(doc->Doc().UndoCount() + doc->Doc().RedoCount(), 0u);
+}
+
+TEST_F(Program, ClosingTheMainWindowClosesAnOpenResultWindowFirst) {
+  OpenPicture();
+  g_MovraPrm->AnalyCol.Select = 0xFFF;
+  Run<TAnalyColOptDlg>("AnalyColAction", [](TAnalyColOptDlg& d) { d.OKBtn->click(); });
+  ASSERT_NE(ui->ResultWindow(1), nullptr);
+  form->close();
+  EXPECT_EQ(ui->ResultWindow(1), nullptr);
+  EXPECT_TRUE(doc->IsIdle());
+  // The window's place reached the INI that the main window saved.
+  EXPECT_NE(IniText().find("resultwindow="), std::string::npos);
+  form.reset();  // the leak checker sees the result arrays freed
+}
+
+TEST_F(Program, TheHistogramWindowShowsTheCurrentImage) {
+  OpenPicture();
+  Run<TDlgHist>("HistgramAction", [](TDlgHist& d) {
+    EXPECT_EQ(d.Label3->text().toStdString(), "画像中の色の数： 49");
+    EXPECT_EQ(d.Label1->text().toStdString(), "最頻出色(画素数)：　 0( 1944 )");
+    d.OKBtn->click();
+  });
+  EXPECT_TRUE(doc->IsIdle());
+  EXPECT_EQ(doc->Doc().UndoCount(), 0u);
+}
+
+TEST_F(Program, ThePixelValueWindowFollowsThePointerAndMovesIt) {
+  TFormDump dump(g_Env->IniPath);
+  form->SetDumpWindow(&dump);
+  PostMessage(form->Handle(), UM_STARTUP, 0, 0);
+  Settle();
+  OpenPicture();
+  EXPECT_EQ(dump.windowTitle(), QStringLiteral("ピクセル値（グレー, 8bit）"));
+  SendMessage(form->Handle(), UM_POINTERMOVED, 9, 0);
+  EXPECT_EQ(dump.MemoX->text(), QStringLiteral("9"));
+  EXPECT_EQ(dump.CellText(9, 0), QStringLiteral("  59 "));
+  dump.MemoX->setText(QStringLiteral("20"));
+  dump.MemoY->setText(QStringLiteral("3"));
+  dump.ButtonMove->click();
+  EXPECT_EQ(g_ChildProc->Pointer(), (mvview::Point{20, 3}));
+  EXPECT_EQ(dump.MemoY->text(), QStringLiteral("3"));  // the view reported the pointer back
+  form->close();
+  EXPECT_FALSE(dump.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Window places from the INI: used only when they are a place, and kept on
+// the screen.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <optional>
+
+#include "mvplatform/ini.h"
+#include "mvplatform/windowplace.h"
+#include "qt_test_app.h"
+#include "reference_tools.h"
+
+TEST(WindowPlace, OnlyFourNumbersWithAPositiveSizeArePlaces) {
+  struct Case {
+    const char* text;
+    std::optional<WindowPlace> want;
+  };
+  const Case cases[] = {
+      {"10,20,300,200", WindowPlace{10, 20, 300, 200}},
+      {" -5 , +7 ,30,40 ", WindowPlace{-5, 7, 30, 40}},
+      {"", std::nullopt},
+      {"10,20,300", std::nullopt},
+      {"10,20,300,200,1", std::nullopt},
+      {"10,20,0,200", std::nullopt},
+      {"10,20,300,-1", std::nullopt},
+      {"a,20,300,200", std::nullopt},
+      {"10,20,99999999999,200", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowPlaceParse(c.text), c.want) << c.text;
+  EXPECT_EQ(WindowPlaceFormat({-3, 4, 500, 60}), "-3,4,500,60");
+}
+
+TEST(WindowPlace, StoredPlacesAreMovedOntoTheScreenAndBadOnesIgnored) {
+  mvtest::TestApp();
+  mvtest::TempDir dir;
+  const std::string ini = dir.file("movra32.ini");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget w;
+  w.resize(123, 45);
+  w.move(7, 8);
+  IniWriteString(ini.c_str(), "sys", "w", "0,0,0,0");
+  EXPECT_FALSE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+  EXPECT_EQ(w.size(), QSize(123, 45));
+  EXPECT_FALSE(WindowPlaceRestore(&w, ini.c_str(), "sys", "missing"));
+
+  // Far off the screen and larger than it: moved and shrunk onto it.
+  IniWriteString(ini.c_str(), "sys", "w", "-90000,90000,100000,100000");
+  ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+  EXPECT_EQ(w.width(), screen.width());
+  EXPECT_EQ(w.height(), screen.height());
+  EXPECT_EQ(w.pos(), screen.topLeft());
+
+  IniWriteString(ini.c_str(), "sys", "w", "30,40,200,100");
+  ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+  WindowPlaceStore(&w, ini.c_str(), "sys", "stored");
+  EXPECT_EQ(IniGetString(ini.c_str(), "sys", "stored", ""), "30,40,200,100");
+  IniDiscard(ini.c_str());
+}
