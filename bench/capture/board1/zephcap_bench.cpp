@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "capturecommon/pack_pixels.h"
 #include "capturedib.h"
 #include "capturedlg.h"
 #include "grabber.h"
@@ -70,7 +71,7 @@ void TestPatternFrameToDib(benchmark::State& state) {
 void Pack32To24(benchmark::State& state) {
   std::vector<uint8_t> src(kFrame32Bytes, 1), dst(kFrame24Bytes);
   for (auto _ : state) {
-    PackPixels32To24(src.data(), dst.data(), size_t{kFrameWidth} * kFrameHeight);
+    capture::PackPixels32To24(src.data(), dst.data(), size_t{kFrameWidth} * kFrameHeight);
     benchmark::ClobberMemory();
   }
   SetFrameBytes(state);
