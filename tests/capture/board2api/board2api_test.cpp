@@ -238,6 +238,7 @@ for name, counter, width, channels, gray_first in (("a", 0, 720, 4, False), ("b"
 }
 
 TEST_F(Board2ApiTest, TestPatternCounterWrapsAndSurvivesAClose) {
+  SimulatedClock clock;  // 300 frames without 300 frame times
   OpenTestPattern(0, 640);
   std::vector<uint32_t> frame(640 * 480);
   for (int i = 0; i < 300; ++i) {
