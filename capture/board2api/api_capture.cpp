@@ -80,6 +80,7 @@ int32_t QEL9700_StartCapture2(int32_t board, void* buffer, int32_t bitsPerPixel)
   if (!HasCapability(*s, kCapCapture)) return -17;
   if (buffer == nullptr) return -1;
   if (reinterpret_cast<uintptr_t>(buffer) % 4 != 0) return -20;
+  AbandonCapture(*s);  // a start not waited for is replaced, not stacked on the driver
   auto* caller = static_cast<uint8_t*>(buffer);
   uint8_t* target = bitsPerPixel == 24 ? s->workBits : caller;
   if (s->testPattern) {

@@ -43,15 +43,20 @@ void SetFrameInterrupt(const BoardState& s, bool on) {
   }
 }
 
+void AbandonCapture(BoardState& s) {
+  if (!s.testPattern && s.captureStarted) {
+    BridgeCancelNotification(&s.device, &s.dmaDone);
+    BridgeCloseDmaChannel(&s.device, 0);
+  }
+  s.captureStarted = false;
+  s.pending24 = nullptr;
+}
+
 void CloseBoard(BoardState& s) {
   if (s.testMemory != nullptr) s.testMemory = MemFree(s.testMemory);
   s.registers.Write32(kRegCommand, kCommandStop);
   s.registers.Write32(kRegControl, 0);
-  if (!s.testPattern && s.captureStarted) {
-    // A capture left waiting: the driver lets go of the record and the channel.
-    BridgeCancelNotification(&s.device, &s.dmaDone);
-    BridgeCloseDmaChannel(&s.device, 0);
-  }
+  AbandonCapture(s);
   if (s.frameEvent != nullptr) {
     UnregisterFrameEvent(s);
     EventClose(s.frameEvent);

@@ -52,6 +52,9 @@ bool HasCapability(const BoardState& s, uint32_t bit);
 void ChangeControl(const BoardState& s, uint32_t clear, uint32_t set);
 // The frame interrupt, at the board and at the bridge.
 void SetFrameInterrupt(const BoardState& s, bool on);
+// A capture of the real board left waiting: the driver lets go of its
+// record and channel.
+void AbandonCapture(BoardState& s);
 // Releases everything of an open (or half-opened) board and closes it.
 void CloseBoard(BoardState& s);
 // A DMA between board memory and the host: 0, -1, -20, -4, -6.

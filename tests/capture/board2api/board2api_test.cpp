@@ -528,9 +528,13 @@ TEST_F(Board2DeviceTest, CaptureFailures) {
   EXPECT_EQ(QEL9700_WaitForCapture2(0, 5000), -6);
   EXPECT_GE(clock.NowMsWithoutTick() - start, 5000u);
   EXPECT_TRUE(sim.notifications.empty());
-  // A capture still waiting at close is given back to the driver.
+  // A second start replaces a capture not waited for; one still waiting
+  // at close is given back to the driver.
   ASSERT_EQ(QEL9700_StartCapture2(0, frame.data(), 32), 0);
-  EXPECT_FALSE(sim.notifications.empty());
+  const size_t closed = sim.closedChannels.size();
+  ASSERT_EQ(QEL9700_StartCapture2(0, frame.data(), 32), 0);
+  EXPECT_EQ(sim.closedChannels.size(), closed + 1);
+  EXPECT_EQ(sim.notifications.size(), 1u);
   ASSERT_EQ(QEL9700_Close(0), 0);
   EXPECT_TRUE(sim.notifications.empty());
 }
