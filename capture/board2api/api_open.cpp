@@ -1,21 +1,16 @@
 // Test-pattern mode, opening and closing a board, and what the boards are.
 #include "board.h"
+#include "capturecommon/locked_block.h"
 #include "frame_event.h"
 #include "qel9700api.h"
 
 using namespace qel9700;
 
 namespace {
-HMEMBLOCK AllocLocked(size_t bytes, uint8_t** bits) {
-  HMEMBLOCK block = MemAlloc(bytes);
-  if (block != nullptr) *bits = static_cast<uint8_t*>(MemLock(block));
-  return block;
-}
-
 // The test pattern's banks, and register windows in memory.
 int32_t OpenTestPattern(BoardState& s) {
   uint8_t* memory = nullptr;
-  s.testMemory = AllocLocked(kTestMemoryBytes, &memory);
+  s.testMemory = capture::AllocLocked(kTestMemoryBytes, &memory);
   if (s.testMemory == nullptr) return -2;
   s.bank0 = memory;
   s.bank1 = memory + kBankBytes;
@@ -87,7 +82,7 @@ int32_t QEL9700_Open(int32_t board) {
   b.registers.Write32(kRegControl, 0);
   SetFrameInterrupt(b, false);
   b.workBytes = size_t(b.width) * kLines * 4;
-  b.work = AllocLocked(b.workBytes, &b.workBits);
+  b.work = capture::AllocLocked(b.workBytes, &b.workBits);
   b.frameEvent = b.work != nullptr ? EventCreate(1, 1) : nullptr;
   if (b.frameEvent == nullptr) {
     CloseBoard(b);

@@ -35,7 +35,7 @@ uint32_t BridgeDeviceFind(BridgeDeviceKey* key, int board) {
   block.GetBytes(kBlockKey, key->bytes, kKeyBytes);
   key->bytes[kKeyNameIndex] = 0;
   std::memset(key->bytes + kKeyFound, 0, 4);
-  for (int i = 0; i < 4; ++i) key->bytes[i] = static_cast<uint8_t>(kTagOpen >> (8 * i));
+  StoreLE(key->bytes, kTagOpen);
   return kOk;
 }
 

@@ -9,6 +9,18 @@
 
 namespace qel9700 {
 
+// Little-endian words in the driver's blocks.
+template <typename T>
+T LoadLE(const uint8_t* p) {
+  T v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(p[i]) << (8 * i);
+  return v;
+}
+template <typename T>
+void StoreLE(uint8_t* p, T v) {
+  for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 constexpr int kBoards = 4;  // boards 0..3
 constexpr int kLines = 480;
 
@@ -74,11 +86,7 @@ constexpr size_t kKeyFound = 20;  // 32-bit, 0 after the find
 constexpr size_t kBarPropertiesBytes = 32;
 constexpr size_t kBarPropertiesSize = 8;  // 64-bit: bytes the BAR maps
 constexpr int kBars = 6;
-inline uint64_t BarSize(const uint8_t* properties) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t{properties[kBarPropertiesSize + i]} << (8 * i);
-  return v;
-}
+inline uint64_t BarSize(const uint8_t* properties) { return LoadLE<uint64_t>(properties + kBarPropertiesSize); }
 constexpr int kBridgeBar = 0;
 constexpr int kBoardBar = 2;
 
@@ -173,22 +181,10 @@ class IoctlBlock {
   const uint8_t* data() const { return bytes_; }
   uint32_t Status() const { return Get32(kBlockStatus); }
 
-  void Put32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  }
-  void Put64(size_t at, uint64_t v) {
-    for (int i = 0; i < 8; ++i) bytes_[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  }
-  uint32_t Get32(size_t at) const {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t{bytes_[at + i]} << (8 * i);
-    return v;
-  }
-  uint64_t Get64(size_t at) const {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= uint64_t{bytes_[at + i]} << (8 * i);
-    return v;
-  }
+  void Put32(size_t at, uint32_t v) { StoreLE(bytes_ + at, v); }
+  void Put64(size_t at, uint64_t v) { StoreLE(bytes_ + at, v); }
+  uint32_t Get32(size_t at) const { return LoadLE<uint32_t>(bytes_ + at); }
+  uint64_t Get64(size_t at) const { return LoadLE<uint64_t>(bytes_ + at); }
   void PutBytes(size_t at, const void* from, size_t n) { std::memcpy(bytes_ + at, from, n); }
   void GetBytes(size_t at, void* to, size_t n) const { std::memcpy(to, bytes_ + at, n); }
 

@@ -4,15 +4,11 @@
 // frame it shows (copy turned upright, preview painted).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
-#include <cstdlib>
-#include <cstring>
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "capture_frames.h"
 #include "mvplatform/clock.h"
 #include "qel9700api.h"
 #include "threaded_capture_dlg.h"
@@ -21,11 +17,7 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kLines = 480;
-constexpr size_t kFrame32Bytes = size_t{kWidth} * kLines * 4;
 
-void SetFrameBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFrame32Bytes));
-}
 
 // A clock on which every reading is a frame time later, so that the test
 // pattern's pacing does not count.
@@ -50,14 +42,7 @@ struct OpenTestPattern {
   FrameJumpClock clock;
 };
 
-void MemcpyFrame32(benchmark::State& state) {
-  std::vector<uint8_t> src(kFrame32Bytes, 1), dst(kFrame32Bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kFrame32Bytes);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state);
-}
+void MemcpyFrame32(benchmark::State& state) { mvbench::MemcpyFrame32(state, kWidth, kLines); }
 
 void TestPatternFrame(benchmark::State& state, int bits) {
   OpenTestPattern open;
@@ -67,32 +52,19 @@ void TestPatternFrame(benchmark::State& state, int bits) {
     benchmark::DoNotOptimize(QEL9700_WaitForCapture2(0, 5000));
     benchmark::ClobberMemory();
   }
-  SetFrameBytes(state);
+  mvbench::SetFrameBytes(state, kWidth, kLines);
 }
 void TestPatternFrame32(benchmark::State& state) { TestPatternFrame(state, 32); }
 // The frame into the work buffer, then packed into the caller's 24-bit buffer.
 void TestPatternFrame24(benchmark::State& state) { TestPatternFrame(state, 24); }
 
-void OpenCvBgraToBgr(benchmark::State& state) {
-  cv::setNumThreads(0);
-  cv::Mat src(kLines, kWidth, CV_8UC4, cv::Scalar(1, 2, 3, 0)), dst(kLines, kWidth, CV_8UC3);
-  for (auto _ : state) {
-    cv::cvtColor(src, dst, cv::COLOR_BGRA2BGR);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state);
-}
+void OpenCvBgraToBgr(benchmark::State& state) { mvbench::OpenCvBgraToBgr(state, kWidth, kLines); }
 
 // One frame as the dialog shows it: the worker's frame, its copy turned
 // upright, and the preview painted (into an image, as the offscreen
 // platform paints it). Its rate bounds the preview's frame rate.
 void PreviewFrame(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
+  mvbench::OffscreenApp();
   OpenTestPattern open;
   std::vector<uint32_t> work(size_t{kWidth} * kLines);
   QImage shown;
@@ -106,7 +78,7 @@ void PreviewFrame(benchmark::State& state) {
     preview.render(&target);
     benchmark::ClobberMemory();
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  mvbench::SetFrameRate(state);
 }
 
 BENCHMARK(MemcpyFrame32);

@@ -15,32 +15,21 @@
 
 #include "dialog_script.h"
 #include "frontends_fixture.h"
-#include "mvplatform/library.h"
 
 namespace {
 using namespace frontendstest;
 
-constexpr const char* kQuestion = "テストモード（ダミーボードモード）で見てみませんか？";
 constexpr const char* kNoBoard = "QEL9700NTSC_Oceloボードをオープンできません。";
 
-// The API the program ships, from the build's program folder.
-class Board2Library {
- public:
-  Board2Library() : library_(LibraryLoad(MV_BIN_DIR "/libqel9700api.so")) {}
-  ~Board2Library() {
-    if (library_) LibraryUnload(library_);
-  }
-  template <typename Fn>
-  Fn Entry(const char* name) const {
-    return reinterpret_cast<Fn>(LibrarySymbol(library_, name));
-  }
+// The API the program ships.
+struct Board2Library : ProgramLibrary {
+  Board2Library() : ProgramLibrary("libqel9700api.so") {}
   clsMvrFrontEnds::Board2Api Api() const {
     using BoardFn = int32_t (*)(int32_t);
     return {Entry<BoardFn>("QEL9700_Open"), Entry<BoardFn>("QEL9700_Close"),
             Entry<int32_t (*)(int32_t, int32_t)>("QEL9700_SetDummyMode"), Entry<BoardFn>("QEL9700_GetWidthPixel"),
             Entry<int32_t (*)(int32_t, void*, int32_t, int32_t)>("QEL9700_CaptureDialog2")};
   }
-  HLIBRARY library_;
 };
 
 QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
@@ -72,11 +61,7 @@ class CaptureBoard2Test : public FrontEndsTest {
     EXPECT_EQ(m.caption, "QEL9700NTSC_Ocelo");
     EXPECT_EQ(m.icon, MV_ICON_WARNING);
     EXPECT_EQ(m.buttons, MV_BUTTONS_OK);
-    const mvtest::RecordedMessage& q = recorder.messages()[1];
-    EXPECT_EQ(q.text, kQuestion);
-    EXPECT_EQ(q.caption, "(null)");  // the application title
-    EXPECT_EQ(q.icon, MV_ICON_QUESTION);
-    EXPECT_EQ(q.buttons, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
+    ExpectTestModeQuestion(recorder.messages()[1]);
   }
   std::vector<uint8_t> before;
   Board2Library library;
@@ -111,28 +96,10 @@ TEST_F(CaptureBoard2Test, NoBoardThenYesCapturesTheTestPattern) {
   EXPECT_TRUE(script.Finished());
   ASSERT_EQ(recorder.messages().size(), 2u);
   ExpectNoBoardAndQuestion();
-  const CMovraImg& image = *doc->Current()->GetMain();
-  EXPECT_EQ(image.GetType(), 24);
-  EXPECT_EQ(image.GetDesc().width, 640);
-  EXPECT_EQ(image.GetDesc().height, 480);
-  EXPECT_EQ(doc->FileName, "新規");
-  EXPECT_EQ(doc->UndoCount(), 0u);
-  EXPECT_EQ(doc->RedoCount(), 0u);
-  EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
-  EXPECT_EQ(messages, (std::vector<Message>{{UM_IMAGECHANGED, 0}, {UM_IMAGERESIZED, 1}, {UM_REFRESHVIEW, 0}}));
+  ExpectCaptured(640);
   // The board's first line in memory is the DIB's bottom row: top down the
   // image shows gray, red, green and blue bands, moving right.
-  const uint8_t v0 = image.RowPtr(479)[0];
-  for (int y : {0, 119, 120, 239, 240, 359, 360, 479}) {
-    const int colour = 3 - y / 120;  // 0 blue .. 3 gray
-    for (int x : {0, 1, 255, 256, 639}) {
-      const uint8_t* p = image.RowPtr(y) + 3 * x;
-      const uint8_t v = static_cast<uint8_t>(v0 + x);
-      EXPECT_EQ(p[0], colour == 0 || colour == 3 ? v : 0) << x << "," << y;
-      EXPECT_EQ(p[1], colour == 1 || colour == 3 ? v : 0) << x << "," << y;
-      EXPECT_EQ(p[2], colour == 2 || colour == 3 ? v : 0) << x << "," << y;
-    }
-  }
+  ExpectTestPatternBands(*doc->Current()->GetMain(), true);
   // The board was closed again.
   EXPECT_EQ(front->Board2.Close(0), -9);
 }
@@ -224,17 +191,8 @@ TEST_F(CaptureBoard2Test, EveryPathClosesTheBoard) {
 
 // A document that is not idle refuses at once; the board is closed all the same.
 TEST_F(CaptureBoard2Test, ANotIdleDocumentRefuses) {
-  struct KeepsResults : IMvrDocUi {
-    std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest&) override { return nullptr; }
-    void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
-    bool ShowAnalyResult(HWINDOW, int, void*) override { return true; }
-    void SetBusy(bool) override {}
-  } ui;
-  clsMvrChild busy(main, *prm, services.get(), &ui);
-  ASSERT_EQ(busy.SetCurrentImage(Pattern(6, 3, 8, 0, 1)), 0);
-  ASSERT_EQ(busy.ActionExecute(37), 0);  // projections: their window stays open
-  ASSERT_FALSE(busy.IsIdle());
-  clsMvrFrontEnds busyFront(busy, *env, main, nullptr);
+  std::unique_ptr<clsMvrChild> busy = BusyDocument();
+  clsMvrFrontEnds busyFront(*busy, *env, main, nullptr);
   busyFront.Board2 = library.Api();
   int opens = 0, closes = 0;
   busyFront.Board2.Open = [&](int32_t) { return ++opens, 0; };
@@ -245,7 +203,7 @@ TEST_F(CaptureBoard2Test, ANotIdleDocumentRefuses) {
   EXPECT_EQ(opens, 0);
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(recorder.messages().size(), 1u);
-  busy.ReleaseResultForm(0, 0);
+  busy->ReleaseResultForm(0, 0);
 }
 
 }  // namespace
