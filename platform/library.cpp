@@ -49,3 +49,9 @@ int LibraryUnload(HLIBRARY library) {
 }
 
 const char* LibraryError(void) { return t_error.c_str(); }
+
+std::string LibraryFileOf(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || ::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  return info.dli_fname;
+}

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -45,6 +47,41 @@ intptr_t deliver(HWINDOW window, unsigned message, intptr_t wParam, intptr_t lPa
   auto receiver = find(window);
   if (!receiver || (receiver->attached && receiver->owner.isNull())) return 0;
   return receiver->handler(message, wParam, lParam);
+}
+
+// Messages sent from other threads to UI-thread windows, waiting to be run.
+// They pass through a lock of our own: everything a sender did before the
+// send happens before the handler, and the handler before the sender goes
+// on, in a way thread checkers see too (not only through Qt's queue).
+struct PendingSend {
+  HWINDOW window;
+  unsigned message;
+  intptr_t wParam, lParam;
+  intptr_t result = 0;
+  bool answered = false;
+};
+std::mutex g_sendMutex;
+std::condition_variable g_sendAnswered;
+std::deque<PendingSend*> g_sends;
+
+// On the UI thread: runs every waiting send.
+void deliverPendingSends() {
+  for (;;) {
+    PendingSend* send = nullptr;
+    {
+      std::lock_guard lock(g_sendMutex);
+      if (g_sends.empty()) return;
+      send = g_sends.front();
+      g_sends.pop_front();
+    }
+    const intptr_t result = deliver(send->window, send->message, send->wParam, send->lParam);
+    {
+      std::lock_guard lock(g_sendMutex);
+      send->result = result;
+      send->answered = true;
+    }
+    g_sendAnswered.notify_all();
+  }
 }
 }  // namespace
 
@@ -96,10 +133,13 @@ intptr_t SendMessage(HWINDOW window, unsigned message, intptr_t wParam, intptr_t
   if (receiver->thread == here || app == nullptr || receiver->thread != app->thread())
     return deliver(window, message, wParam, lParam);
   // A worker thread reaching a UI-thread window waits for the UI thread to run it.
-  intptr_t result = 0;
-  QMetaObject::invokeMethod(
-      app, [&] { result = deliver(window, message, wParam, lParam); }, Qt::BlockingQueuedConnection);
-  return result;
+  PendingSend send{window, message, wParam, lParam};
+  std::unique_lock lock(g_sendMutex);
+  g_sends.push_back(&send);
+  // Posted with the lock held, so the UI thread takes the send only after it.
+  QMetaObject::invokeMethod(app, [] { deliverPendingSends(); }, Qt::QueuedConnection);
+  g_sendAnswered.wait(lock, [&send] { return send.answered; });
+  return send.result;
 }
 
 int PostMessage(HWINDOW window, unsigned message, intptr_t wParam, intptr_t lParam) {

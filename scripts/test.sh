@@ -15,3 +15,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
+
+# The capture dialog and its worker thread again under ThreadSanitizer: a
+# small build of only the modules they need, beside the main one.
+TSAN_DIR=${MV_TSAN_BUILD_DIR:-$BUILD_DIR-tsan}
+cmake -S . -B "$TSAN_DIR" -G Ninja -DMV_SANITIZE_THREAD=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=OFF \
+  "-DMV_MODULES=platform;capture/board2api;capture/board2dialog" >/dev/null
+cmake --build "$TSAN_DIR" --target test_qel9700cap
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$(nproc)" --timeout 600 \
+  -R '^(CaptureDialog2Test|BoardDialogTest)\.'

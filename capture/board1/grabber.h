@@ -5,41 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "capturecommon/mapped_block.h"
 #include "mvplatform/device.h"
 #include "mvplatform/memblock.h"
 
 namespace zephcap {
 
-// A block the driver mapped into the process. Registers are read and
-// written only inside it.
-struct MappedBlock {
-  volatile uint8_t* base = nullptr;
-  size_t bytes = 0;
-
-  bool Covers(size_t offset, size_t width) const {
-    return base != nullptr && offset % width == 0 && offset <= bytes && width <= bytes - offset;
-  }
-  bool Read32(size_t offset, uint32_t* value) const {
-    if (!Covers(offset, 4)) return false;
-    *value = *reinterpret_cast<volatile uint32_t*>(base + offset);
-    return true;
-  }
-  bool Write32(size_t offset, uint32_t value) const {
-    if (!Covers(offset, 4)) return false;
-    *reinterpret_cast<volatile uint32_t*>(base + offset) = value;
-    return true;
-  }
-  bool Read8(size_t offset, uint8_t* value) const {
-    if (!Covers(offset, 1)) return false;
-    *value = base[offset];
-    return true;
-  }
-  bool Write8(size_t offset, uint8_t value) const {
-    if (!Covers(offset, 1)) return false;
-    base[offset] = value;
-    return true;
-  }
-};
+using capture::MappedBlock;
 
 struct GrabberState {
   bool open = false;
@@ -69,8 +41,5 @@ int32_t GrabberDmaRead(uint32_t boardAddress, uint32_t byteCount, void* buffer);
 void GrabberFillTestPattern(void* buffer);
 // The same frame as GrabberFillTestPattern packed to 24 bits, made directly.
 void GrabberFillTestPattern24(void* buffer);
-
-// The first three bytes (B, G, R) of each 4-byte pixel, in order.
-void PackPixels32To24(const uint8_t* source, uint8_t* target, size_t pixels);
 
 }  // namespace zephcap

@@ -1,6 +1,7 @@
 // Opening and closing the board, or its test pattern.
 #include <cstring>
 
+#include "capturecommon/locked_block.h"
 #include "grabber.h"
 #include "zephcap.h"
 #include "zephcap_protocol.h"
@@ -25,15 +26,9 @@ namespace {
 alignas(8) uint8_t g_testRegisters[kRegistersUsed];
 alignas(8) uint8_t g_testBridge[kBridgeUsed];
 
-HMEMBLOCK AllocLocked(size_t bytes, uint8_t** bits) {
-  HMEMBLOCK block = MemAlloc(bytes);
-  if (block != nullptr) *bits = static_cast<uint8_t*>(MemLock(block));
-  return block;
-}
-
 int32_t OpenTestPattern(GrabberState& s) {
   uint8_t* frame = nullptr;
-  HMEMBLOCK testFrame = AllocLocked(kFrame32Bytes, &frame);
+  HMEMBLOCK testFrame = capture::AllocLocked(kFrame32Bytes, &frame);
   if (testFrame == nullptr) return -4;
   std::memset(g_testRegisters, 0, sizeof g_testRegisters);
   std::memset(g_testBridge, 0, sizeof g_testBridge);
@@ -83,7 +78,7 @@ int32_t GrabberOpen(const char* deviceName) {
   if (s.open) return -10;
   if (deviceName == nullptr) return -8;
   uint8_t* workBits = nullptr;
-  HMEMBLOCK work = AllocLocked(kFrame32Bytes, &workBits);
+  HMEMBLOCK work = capture::AllocLocked(kFrame32Bytes, &workBits);
   if (work == nullptr) return -4;
   // Every failure gives back what this call took, so a later open starts clean.
   const int32_t rc =

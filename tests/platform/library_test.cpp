@@ -16,6 +16,8 @@ TEST(Library, LoadsByAbsolutePathFindsSymbolsAndUnloads) {
   EXPECT_STRNE(LibraryError(), "");
   // Local binding: the library's names do not leak into the global scope.
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "MvTestLibAnswer"), nullptr);
+  // A library finds its own file from one of its addresses.
+  EXPECT_EQ(LibraryFileOf(reinterpret_cast<const void*>(answer)), MV_TEST_LIBRARY);
   EXPECT_EQ(LibraryUnload(lib), 0);
 }
 
@@ -29,4 +31,7 @@ TEST(Library, RefusesRelativePathsAndReportsFailures) {
   EXPECT_STRNE(LibraryError(), "");
   EXPECT_EQ(LibraryUnload(nullptr), -1);
   EXPECT_EQ(LibrarySymbol(nullptr, "x"), nullptr);
+  EXPECT_EQ(LibraryFileOf(nullptr), "");
+  int onTheStack = 0;
+  EXPECT_EQ(LibraryFileOf(&onTheStack), "");
 }

@@ -3,9 +3,6 @@
 #include "mvdocument/mvrchild.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
-#include "mvplatform/busy_cursor.h"
-#include "mvplatform/msgbox.h"
-#include "mvplatform/usermessages.h"
 
 namespace {
 constexpr const char* kBoard1Library = "/libzephcap.so";
@@ -41,9 +38,7 @@ int clsMvrFrontEnds::CaptureBoard1() {
   } else {
     const int32_t r = Board1Capture(&dib, 0);
     if (r < 0) {
-      const int answer = MessageBoxShow("テストモード（ダミーボードモード）で見てみませんか？", nullptr, MV_ICON_QUESTION,
-                                        MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
-      if (answer != MV_ANSWER_YES) {
+      if (!AskTestMode()) {
         rc = 998;
       } else {
         FreeBlock(dib);
@@ -56,22 +51,8 @@ int clsMvrFrontEnds::CaptureBoard1() {
   }
 
   bool backedUp = false;
-  if (rc == 0) {
-    BusyCursor busy;
-    rc = TakeBackup();
-    backedUp = rc == 0;
-    if (rc == 0) rc = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->FromDibHandle(dib));
-    if (rc == 0) {
-      ImportEnding("新規");
-      SendMessage(m_hMain, UM_IMAGECHANGED, 0, 0);
-      SendMessage(m_hMain, UM_IMAGERESIZED, 0, 1);
-    }
-  }
-  if (rc != 0 && rc != 998) {
-    m_Doc.ShowError(rc);
-    if (backedUp) *m_Doc.Current() = *m_Doc.Backup();
-  }
-  SendMessage(m_hMain, UM_REFRESHVIEW, 0, 0);
+  if (rc == 0) rc = ImportCapture(dib, &backedUp);
+  EndCapture(rc, backedUp);
   FreeBlock(dib);  // the document owns the block in every case, also after a cancel
   if (backedUp) m_Doc.Backup()->Clear();
   return rc;

@@ -10,11 +10,14 @@
 clsMvrFrontEnds::clsMvrFrontEnds(clsMvrChild& doc, clsEnv& env, HWINDOW mainWindow, QWidget* owner)
     : m_Doc(doc), m_Env(env), m_hMain(mainWindow), m_pOwner(owner) {
   BindBoard1();
+  BindBoard2();
 }
 
 clsMvrFrontEnds::~clsMvrFrontEnds() {
   Board1Capture = nullptr;
-  if (m_hBoard1 != nullptr) LibraryUnload(m_hBoard1);
+  Board2 = {};
+  for (HLIBRARY library : {m_hBoard1, m_hBoard2Dialog, m_hBoard2Api})
+    if (library != nullptr) LibraryUnload(library);
 }
 
 int clsMvrFrontEnds::AskWithDialog(const std::string& path, tag_IMAGEDESC& desc) {

@@ -104,8 +104,10 @@ int ProgramDocument::PasteDib() { return frontEnds_->PasteDib(); }
 
 int ProgramDocument::CaptureBoard1() { return frontEnds_->CaptureBoard1(); }
 
+int ProgramDocument::CaptureBoard2() { return frontEnds_->CaptureBoard2(); }
+
 bool ProgramDocument::CanCapture(int board) const {
-  return board == 1 ? frontEnds_->CanCaptureBoard1() : MainDocument::CanCapture(board);
+  return board == 1 ? frontEnds_->CanCaptureBoard1() : frontEnds_->CanCaptureBoard2();
 }
 
 bool ProgramDocument::CloseResultForms() {

@@ -4,15 +4,12 @@
 // preview painting.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
-#include <cstdlib>
-#include <cstring>
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "capture_frames.h"
+#include "capturecommon/pack_pixels.h"
 #include "capturedib.h"
 #include "capturedlg.h"
 #include "grabber.h"
@@ -23,9 +20,7 @@ namespace {
 
 using namespace zephcap;
 
-void SetFrameBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFrame32Bytes));
-}
+void SetFrameBytes(benchmark::State& state) { mvbench::SetFrameBytes(state, kFrameWidth, kFrameHeight); }
 
 // The test-pattern mode for one benchmark.
 struct OpenTestPattern {
@@ -33,14 +28,7 @@ struct OpenTestPattern {
   ~OpenTestPattern() { GrabberClose(); }
 };
 
-void MemcpyFrame32(benchmark::State& state) {
-  std::vector<uint8_t> src(kFrame32Bytes, 1), dst(kFrame32Bytes);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kFrame32Bytes);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state);
-}
+void MemcpyFrame32(benchmark::State& state) { mvbench::MemcpyFrame32(state, kFrameWidth, kFrameHeight); }
 
 void TestPatternFrame32(benchmark::State& state) {
   OpenTestPattern open;
@@ -70,21 +58,13 @@ void TestPatternFrameToDib(benchmark::State& state) {
 void Pack32To24(benchmark::State& state) {
   std::vector<uint8_t> src(kFrame32Bytes, 1), dst(kFrame24Bytes);
   for (auto _ : state) {
-    PackPixels32To24(src.data(), dst.data(), size_t{kFrameWidth} * kFrameHeight);
+    capture::PackPixels32To24(src.data(), dst.data(), size_t{kFrameWidth} * kFrameHeight);
     benchmark::ClobberMemory();
   }
   SetFrameBytes(state);
 }
 
-void OpenCvBgraToBgr(benchmark::State& state) {
-  cv::setNumThreads(0);
-  cv::Mat src(kFrameHeight, kFrameWidth, CV_8UC4, cv::Scalar(1, 2, 3, 0)), dst(kFrameHeight, kFrameWidth, CV_8UC3);
-  for (auto _ : state) {
-    cv::cvtColor(src, dst, cv::COLOR_BGRA2BGR);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state);
-}
+void OpenCvBgraToBgr(benchmark::State& state) { mvbench::OpenCvBgraToBgr(state, kFrameWidth, kFrameHeight); }
 
 void OpenCvFlip24(benchmark::State& state) {
   cv::setNumThreads(0);
@@ -100,12 +80,7 @@ void OpenCvFlip24(benchmark::State& state) {
 // an image, as the offscreen platform paints it). Its rate is the preview's
 // frame rate.
 void CaptureLoopPass(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
+  mvbench::OffscreenApp();
   OpenTestPattern open;
   CaptureDib dib;
   dib.Create(kFrameWidth, kFrameHeight, 24);
@@ -117,7 +92,7 @@ void CaptureLoopPass(benchmark::State& state) {
     preview.render(&target);
     benchmark::ClobberMemory();
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  mvbench::SetFrameRate(state);
 }
 
 BENCHMARK(MemcpyFrame32);

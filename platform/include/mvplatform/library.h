@@ -15,3 +15,11 @@ MV_EXPORT void* LibrarySymbol(HLIBRARY library, const char* name);
 MV_EXPORT int LibraryUnload(HLIBRARY library);
 // The reason for this thread's last failure of these functions ("" if none).
 MV_EXPORT const char* LibraryError(void);
+
+#ifdef __cplusplus
+#include <string>
+// The file of the loaded library (or program) that holds `address`, as it
+// was loaded; empty when no loaded file holds it. A library finds its own
+// folder this way.
+MV_CLASS_EXPORT std::string LibraryFileOf(const void* address);
+#endif

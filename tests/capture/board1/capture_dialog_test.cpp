@@ -6,14 +6,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "board1_sim.h"
 #include "capturedlg.h"
+#include "dialog_script.h"
 #include "message_recorder.h"
 #include "mv/dib.h"
 #include "mvplatform/memblock.h"
@@ -30,39 +29,7 @@ using mvtest::SimulatedClock;
 
 QPushButton* Button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(name); }
 
-// Runs steps inside the dialog's event loop, one after the other: each waits
-// until its condition holds, then acts. A dialog that never reaches a step
-// is cancelled after a bound number of passes, and the test fails.
-class DialogScript {
- public:
-  struct Step {
-    std::function<bool(CPollingCaptureDlg&)> ready;
-    std::function<void(CPollingCaptureDlg&)> act;
-  };
-  explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Pass(); });
-    timer_.start(0);
-  }
-  bool Finished() const { return next_ == steps_.size(); }
-
- private:
-  void Pass() {
-    auto* dialog = dynamic_cast<CPollingCaptureDlg*>(QApplication::activeModalWidget());
-    if (++passes_ > kMaxPasses) {
-      ADD_FAILURE() << "the dialog never reached step " << next_;
-      timer_.stop();
-      if (dialog) dialog->reject();
-      return;
-    }
-    if (dialog && steps_[next_].ready(*dialog)) steps_[next_++].act(*dialog);
-    if (Finished()) timer_.stop();
-  }
-  static constexpr int kMaxPasses = 200000;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  int passes_ = 0;
-  QTimer timer_;  // stops with the script
-};
+using DialogScript = mvtest::DialogScript<CPollingCaptureDlg>;
 
 bool Always(CPollingCaptureDlg&) { return true; }
 auto FramesAtLeast(int n) {

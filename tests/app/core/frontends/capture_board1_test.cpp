@@ -14,26 +14,19 @@
 
 #include "frontends_fixture.h"
 #include "mv/dib.h"
-#include "mvplatform/library.h"
 #include "mvplatform/memblock.h"
 
 namespace {
 using namespace frontendstest;
 
-constexpr const char* kQuestion = "テストモード（ダミーボードモード）で見てみませんか？";
 constexpr const char* kNoBoard = "QEL9500 YORNボードをオープンできません。";
 
-// The library the program ships, from the build's program folder.
-class Board1Library {
- public:
-  Board1Library() : library_(LibraryLoad(MV_BIN_DIR "/libzephcap.so")) {}
-  ~Board1Library() {
-    if (library_) LibraryUnload(library_);
-  }
+// The library the program ships.
+struct Board1Library : ProgramLibrary {
+  Board1Library() : ProgramLibrary("libzephcap.so") {}
   clsMvrFrontEnds::CaptureImageFn Entry() const {
-    return reinterpret_cast<int32_t (*)(HMEMBLOCK*, int32_t)>(LibrarySymbol(library_, "ZEPHCAP_GetCaptureImage"));
+    return ProgramLibrary::Entry<int32_t (*)(HMEMBLOCK*, int32_t)>("ZEPHCAP_GetCaptureImage");
   }
-  HLIBRARY library_;
 };
 
 // Answers the capture dialog: Start, Stop once the preview shows a frame,
@@ -105,13 +98,6 @@ class CaptureBoard1Test : public FrontEndsTest {
     StartWith(Pattern(6, 3, 8, 0, 1));
     before = Rows(*doc->Current()->GetMain());
   }
-  // The question as the document asks it.
-  void ExpectQuestion(const mvtest::RecordedMessage& m) {
-    EXPECT_EQ(m.text, kQuestion);
-    EXPECT_EQ(m.caption, "(null)");  // the application title
-    EXPECT_EQ(m.icon, MV_ICON_QUESTION);
-    EXPECT_EQ(m.buttons, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
-  }
   std::vector<uint8_t> before;
   Board1Library library;
 };
@@ -141,29 +127,11 @@ TEST_F(CaptureBoard1Test, NoBoardThenYesCapturesTheTestPattern) {
   EXPECT_TRUE(driver.done);
   ASSERT_EQ(recorder.messages().size(), 2u);
   EXPECT_EQ(recorder.messages()[0].text, kNoBoard);
-  ExpectQuestion(recorder.messages()[1]);
+  ExpectTestModeQuestion(recorder.messages()[1]);
 
-  const CMovraImg& image = *doc->Current()->GetMain();
-  EXPECT_EQ(image.GetType(), 24);
-  EXPECT_EQ(image.GetDesc().width, 640);
-  EXPECT_EQ(image.GetDesc().height, 480);
-  EXPECT_EQ(doc->FileName, "新規");
-  EXPECT_EQ(doc->UndoCount(), 0u);
-  EXPECT_EQ(doc->RedoCount(), 0u);
-  EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
-  EXPECT_EQ(messages, (std::vector<Message>{{UM_IMAGECHANGED, 0}, {UM_IMAGERESIZED, 1}, {UM_REFRESHVIEW, 0}}));
+  ExpectCaptured(640);
   // Top row first after the import: blue, green, red and gray bands, moving right.
-  const uint8_t v0 = image.RowPtr(0)[0];
-  for (int y : {0, 119, 120, 239, 240, 359, 360, 479}) {
-    const int band = y / 120;
-    for (int x : {0, 1, 255, 256, 639}) {
-      const uint8_t* p = image.RowPtr(y) + 3 * x;
-      const uint8_t v = static_cast<uint8_t>(v0 + x);
-      EXPECT_EQ(p[0], band == 0 || band == 3 ? v : 0) << x << "," << y;
-      EXPECT_EQ(p[1], band == 1 || band == 3 ? v : 0) << x << "," << y;
-      EXPECT_EQ(p[2], band == 2 || band == 3 ? v : 0) << x << "," << y;
-    }
-  }
+  ExpectTestPatternBands(*doc->Current()->GetMain(), false);
 }
 
 TEST_F(CaptureBoard1Test, NoBoardThenNoChangesNothing) {
@@ -216,7 +184,7 @@ TEST_F(CaptureBoard1Test, OddAnswersOfTheLibrary) {
     const bool asked = c.first < 0;
     const bool shown = c.want != 0 && c.want != 998;
     EXPECT_EQ(recorder.messages().size(), size_t(asked) + size_t(shown));
-    if (asked) ExpectQuestion(recorder.messages()[0]);
+    if (asked) ExpectTestModeQuestion(recorder.messages()[0]);
     if (shown) {
       EXPECT_NE(recorder.texts().back().find("(" + std::to_string(c.want) + ")"), std::string::npos);
     }
@@ -233,17 +201,8 @@ TEST_F(CaptureBoard1Test, OddAnswersOfTheLibrary) {
 
 // A document that is not idle refuses at once, without the library.
 TEST_F(CaptureBoard1Test, ANotIdleDocumentRefuses) {
-  struct KeepsResults : IMvrDocUi {
-    std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest&) override { return nullptr; }
-    void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
-    bool ShowAnalyResult(HWINDOW, int, void*) override { return true; }
-    void SetBusy(bool) override {}
-  } ui;
-  clsMvrChild busy(main, *prm, services.get(), &ui);
-  ASSERT_EQ(busy.SetCurrentImage(Pattern(6, 3, 8, 0, 1)), 0);
-  ASSERT_EQ(busy.ActionExecute(37), 0);  // projections: their window stays open
-  ASSERT_FALSE(busy.IsIdle());
-  clsMvrFrontEnds busyFront(busy, *env, main, nullptr);
+  std::unique_ptr<clsMvrChild> busy = BusyDocument();
+  clsMvrFrontEnds busyFront(*busy, *env, main, nullptr);
   int calls = 0;
   busyFront.Board1Capture = [&](HMEMBLOCK*, int32_t) { return ++calls, 0; };
   EXPECT_FALSE(busyFront.CanCaptureBoard1());
@@ -251,7 +210,7 @@ TEST_F(CaptureBoard1Test, ANotIdleDocumentRefuses) {
   EXPECT_EQ(busyFront.CaptureBoard1(), -105);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(recorder.messages().size(), 1u);
-  busy.ReleaseResultForm(0, 0);
+  busy->ReleaseResultForm(0, 0);
 }
 
 }  // namespace

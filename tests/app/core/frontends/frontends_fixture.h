@@ -17,6 +17,7 @@
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/library.h"
 #include "mvplatform/usermessages.h"
 #include "qt_test_app.h"
 
@@ -46,6 +47,58 @@ inline CMovraImg Pattern(int width, int height, int bits, int colourType, int se
   for (int y = 0; y < height; ++y)
     for (int i = 0; i < d.stride; ++i) image.RowPtr(y)[i] = static_cast<uint8_t>(seed + 7 * i + 13 * y);
   return image;
+}
+
+// A library the program ships, loaded from the build's program folder.
+class ProgramLibrary {
+ public:
+  explicit ProgramLibrary(const char* name) : library_(LibraryLoad((std::string(MV_BIN_DIR "/") + name).c_str())) {}
+  ~ProgramLibrary() {
+    if (library_) LibraryUnload(library_);
+  }
+  ProgramLibrary(const ProgramLibrary&) = delete;
+  ProgramLibrary& operator=(const ProgramLibrary&) = delete;
+  template <typename Fn>
+  Fn Entry(const char* symbol) const {
+    return reinterpret_cast<Fn>(LibrarySymbol(library_, symbol));
+  }
+
+ private:
+  HLIBRARY library_;
+};
+
+// The captures' question when the board fails, as the document asks it.
+inline void ExpectTestModeQuestion(const mvtest::RecordedMessage& m) {
+  EXPECT_EQ(m.text, "テストモード（ダミーボードモード）で見てみませんか？");
+  EXPECT_EQ(m.caption, "(null)");  // the application title
+  EXPECT_EQ(m.icon, MV_ICON_QUESTION);
+  EXPECT_EQ(m.buttons, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2);
+}
+
+// A user interface whose measurement result windows stay open, so that the
+// document is not idle after a measurement.
+struct KeepsResultsUi : IMvrDocUi {
+  std::unique_ptr<IMvrOptionDlg> CreateOptionDlg(const MvrOptionDlgRequest&) override { return nullptr; }
+  void ShowHistogram(HWINDOW, int, const tag_HISTDATA&) override {}
+  bool ShowAnalyResult(HWINDOW, int, void*) override { return true; }
+  void SetBusy(bool) override {}
+};
+
+// The frames of the boards' test pattern as the capture imports them:
+// 640 x 480 pixels in bands of 120 rows, blue, green, red and gray, top
+// down or the other way round, each row v = (first + x) mod 256.
+inline void ExpectTestPatternBands(const CMovraImg& image, bool grayOnTop) {
+  const uint8_t v0 = image.RowPtr(0)[0];
+  for (int y : {0, 119, 120, 239, 240, 359, 360, 479}) {
+    const int colour = grayOnTop ? 3 - y / 120 : y / 120;  // 0 blue .. 3 gray
+    for (int x : {0, 1, 255, 256, 639}) {
+      const uint8_t* p = image.RowPtr(y) + 3 * x;
+      const uint8_t v = static_cast<uint8_t>(v0 + x);
+      EXPECT_EQ(p[0], colour == 0 || colour == 3 ? v : 0) << x << "," << y;
+      EXPECT_EQ(p[1], colour == 1 || colour == 3 ? v : 0) << x << "," << y;
+      EXPECT_EQ(p[2], colour == 2 || colour == 3 ? v : 0) << x << "," << y;
+    }
+  }
 }
 
 class FrontEndsTest : public ::testing::Test {
@@ -92,6 +145,28 @@ class FrontEndsTest : public ::testing::Test {
     EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
   }
   std::string Path(const char* name) { return (root / name).string(); }
+  // After a capture: a 24-bit image of width x 480 named "新規", stacks and
+  // backup empty, and the messages of a new image.
+  void ExpectCaptured(int width) {
+    const CMovraImg& image = *doc->Current()->GetMain();
+    EXPECT_EQ(image.GetType(), 24);
+    EXPECT_EQ(image.GetDesc().width, width);
+    EXPECT_EQ(image.GetDesc().height, 480);
+    EXPECT_EQ(doc->FileName, "新規");
+    EXPECT_EQ(doc->UndoCount(), 0u);
+    EXPECT_EQ(doc->RedoCount(), 0u);
+    EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+    EXPECT_EQ(messages, (std::vector<Message>{{UM_IMAGECHANGED, 0}, {UM_IMAGERESIZED, 1}, {UM_REFRESHVIEW, 0}}));
+  }
+  // A document that is not idle: a measurement's window stays open until
+  // ReleaseResultForm.
+  std::unique_ptr<clsMvrChild> BusyDocument() {
+    auto busy = std::make_unique<clsMvrChild>(main, *prm, services.get(), &keepsResults);
+    EXPECT_EQ(busy->SetCurrentImage(Pattern(6, 3, 8, 0, 1)), 0);
+    EXPECT_EQ(busy->ActionExecute(37), 0);  // projections
+    EXPECT_FALSE(busy->IsIdle());
+    return busy;
+  }
 
   QApplication* app = mvtest::TestApp();
   fs::path root;
@@ -103,6 +178,7 @@ class FrontEndsTest : public ::testing::Test {
   std::unique_ptr<clsMvrChild> doc;
   std::unique_ptr<clsMvrFrontEnds> front;
   mvtest::MessageRecorder recorder;
+  KeepsResultsUi keepsResults;
 };
 
 }  // namespace frontendstest

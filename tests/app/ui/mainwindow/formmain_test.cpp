@@ -355,8 +355,9 @@ TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
     if (a && a->isVisible()) EXPECT_EQ(a->isEnabled(), pd->Doc().ActionUpdate(id)) << "FuncId " << id;
   }
   EXPECT_FALSE(form.Action("UndoAction")->isEnabled());
-  // No capture library beside this program: its capture action stays off.
+  // No capture library beside this program: the capture actions stay off.
   EXPECT_FALSE(form.Action("CaptureWithZEPHCAPAction")->isEnabled());
+  EXPECT_FALSE(form.Action("CaptureWithQEL9700Action")->isEnabled());
   EXPECT_TRUE(form.Action("OpenAction")->isEnabled());
   form.Action("ColorInvAction")->trigger();
   EXPECT_EQ(pixel(), 245);

@@ -46,12 +46,31 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   int CaptureBoard1();
   // The capture action's enable test: idle, with the board's library there.
   bool CanCaptureBoard1() const;
+  // The same with board 0 of the second capture board: its test pattern
+  // when the board cannot be opened and the user agrees. The board is closed
+  // again on every path.
+  int CaptureBoard2();
+  bool CanCaptureBoard2() const;
 
   // The first board's capture export (dib out, test mode). Bound from
   // libzephcap.so beside the program; empty when that library is missing or
   // does not load, which leaves the capture disabled. Tests replace it.
   using CaptureImageFn = std::function<int32_t(HMEMBLOCK* dib, int32_t testMode)>;
   CaptureImageFn Board1Capture;
+
+  // The second board's API as the capture uses it. Bound from
+  // libqel9700api.so beside the program, whose dialog lives in
+  // libqel9700cap.so beside it; empty when either is missing or does not
+  // load, which leaves the capture disabled. Tests replace it.
+  struct Board2Api {
+    std::function<int32_t(int32_t board)> Open;
+    std::function<int32_t(int32_t board)> Close;
+    std::function<int32_t(int32_t board, int32_t width)> SetDummyMode;
+    std::function<int32_t(int32_t board)> GetWidthPixel;
+    std::function<int32_t(int32_t board, void* pixels, int32_t bits, int32_t noFlip)> CaptureDialog;
+    bool Bound() const { return Open && Close && SetDummyMode && GetWidthPixel && CaptureDialog; }
+  };
+  Board2Api Board2;
 
   // Asks for a raw file's layout (0 with `desc` set, 998 cancelled, or a
   // message code); the file-description dialog unless replaced (tests).
@@ -63,10 +82,18 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   int TakeBackup();
   void ImportEnding(const char* fileName);
   void BindBoard1();
+  void BindBoard2();
+  // What both captures share: the test-mode question, the import of a
+  // captured DIB as the new image, and the ending.
+  static bool AskTestMode();
+  int ImportCapture(HMEMBLOCK dib, bool* backedUp);
+  void EndCapture(int rc, bool backedUp);
 
   clsMvrChild& m_Doc;
   clsEnv& m_Env;
   HWINDOW m_hMain;
   QWidget* m_pOwner;
   HLIBRARY m_hBoard1 = nullptr;  // libzephcap.so, loaded while the front ends live
+  HLIBRARY m_hBoard2Api = nullptr;     // libqel9700api.so, likewise
+  HLIBRARY m_hBoard2Dialog = nullptr;  // libqel9700cap.so, likewise
 };

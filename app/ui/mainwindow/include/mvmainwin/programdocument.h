@@ -53,6 +53,7 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
   int CopyDib() override;
   int PasteDib() override;
   int CaptureBoard1() override;
+  int CaptureBoard2() override;
   bool CanCapture(int board) const override;
 
   void ActionExecute(QAction* action, int funcId) override;
