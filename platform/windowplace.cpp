@@ -12,26 +12,39 @@
 
 #include "mvplatform/ini.h"
 
-namespace {
-constexpr long kLimit = 1000000;  // no desktop is larger; keeps sums in range
-}
-
-std::optional<WindowPlace> WindowPlaceParse(const std::string& text) {
-  long v[4];
+std::optional<std::vector<int>> ParsePlaceNumbers(const std::string& text, int count) {
+  constexpr long kLimit = 1000000;
+  std::vector<int> v;
   const char* p = text.c_str();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     while (*p == ' ') ++p;
     if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+')) return std::nullopt;
     char* end = nullptr;
     errno = 0;
-    v[i] = std::strtol(p, &end, 10);
-    if (end == p || errno != 0 || v[i] < -kLimit || v[i] > kLimit) return std::nullopt;
+    const long n = std::strtol(p, &end, 10);
+    if (end == p || errno != 0 || n < -kLimit || n > kLimit) return std::nullopt;
+    v.push_back(static_cast<int>(n));
     p = end;
     while (*p == ' ') ++p;
-    if (i < 3 && *p++ != ',') return std::nullopt;
+    if (i < count - 1 && *p++ != ',') return std::nullopt;
   }
-  if (*p != '\0' || v[2] <= 0 || v[3] <= 0) return std::nullopt;
-  return WindowPlace{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+  if (*p != '\0') return std::nullopt;
+  return v;
+}
+
+WindowPlace WindowPlaceClamp(WindowPlace p, int left, int top, int width, int height) {
+  if (width <= 0 || height <= 0) return p;
+  p.width = std::min(p.width, width);
+  p.height = std::min(p.height, height);
+  p.left = std::clamp(p.left, left, left + width - p.width);
+  p.top = std::clamp(p.top, top, top + height - p.height);
+  return p;
+}
+
+std::optional<WindowPlace> WindowPlaceParse(const std::string& text) {
+  const auto v = ParsePlaceNumbers(text, 4);
+  if (!v || (*v)[2] <= 0 || (*v)[3] <= 0) return std::nullopt;
+  return WindowPlace{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
 }
 
 std::string WindowPlaceFormat(const WindowPlace& p) {
@@ -48,12 +61,7 @@ bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, c
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     const QRect a = screen->availableGeometry();
-    if (a.width() > 0 && a.height() > 0) {
-      p.width = std::min(p.width, a.width());
-      p.height = std::min(p.height, a.height());
-      p.left = std::clamp(p.left, a.left(), a.left() + a.width() - p.width);
-      p.top = std::clamp(p.top, a.top(), a.top() + a.height() - p.height);
-    }
+    p = WindowPlaceClamp(p, a.left(), a.top(), a.width(), a.height());
   }
   window->move(p.left, p.top);
   window->resize(p.width, p.height);

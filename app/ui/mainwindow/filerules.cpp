@@ -1,12 +1,11 @@
 // File formats, save names and the placement text.
 #include "mvmainwin/filerules.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <strings.h>
+
+#include <cstdio>
+
+#include "mvplatform/windowplace.h"
 
 namespace mvmain {
 
@@ -77,24 +76,9 @@ std::string InitialSaveName(const std::string& current, const std::string& dialo
 }
 
 std::optional<Placement> ParsePlacement(const std::string& text) {
-  long v[5];
-  const char* p = text.c_str();
-  for (int i = 0; i < 5; ++i) {
-    while (*p == ' ') ++p;
-    if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+')) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    v[i] = std::strtol(p, &end, 10);
-    if (end == p || errno != 0 || v[i] < -1000000 || v[i] > 1000000) return std::nullopt;
-    p = end;
-    while (*p == ' ') ++p;
-    if (i < 4) {
-      if (*p != ',') return std::nullopt;
-      ++p;
-    }
-  }
-  if (*p != '\0' || v[2] <= 0 || v[3] <= 0) return std::nullopt;
-  return Placement{int(v[0]), int(v[1]), int(v[2]), int(v[3]), v[4] != 0 ? 1 : 0};
+  const auto v = ParsePlaceNumbers(text, 5);
+  if (!v || (*v)[2] <= 0 || (*v)[3] <= 0) return std::nullopt;
+  return Placement{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4] != 0 ? 1 : 0};
 }
 
 std::string FormatPlacement(const Placement& p) {
@@ -104,12 +88,8 @@ std::string FormatPlacement(const Placement& p) {
 }
 
 Placement ClampPlacement(Placement p, int sx, int sy, int sw, int sh) {
-  if (sw <= 0 || sh <= 0) return p;
-  p.width = std::min(p.width, sw);
-  p.height = std::min(p.height, sh);
-  p.left = std::clamp(p.left, sx, sx + sw - p.width);
-  p.top = std::clamp(p.top, sy, sy + sh - p.height);
-  return p;
+  const WindowPlace w = WindowPlaceClamp({p.left, p.top, p.width, p.height}, sx, sy, sw, sh);
+  return {w.left, w.top, w.width, w.height, p.maximized};
 }
 
 }  // namespace mvmain

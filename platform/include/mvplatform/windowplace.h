@@ -5,6 +5,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 #include "mv/export.h"
 
 class QWidget;
@@ -16,6 +17,14 @@ struct WindowPlace {
   int height = 0;
   bool operator==(const WindowPlace&) const = default;
 };
+
+// `count` comma-separated integers, spaces allowed around them, each within
+// +-1,000,000 (no desktop is larger, so sums stay in range); nothing unless
+// the text is exactly that.
+MV_CLASS_EXPORT std::optional<std::vector<int>> ParsePlaceNumbers(const std::string& text, int count);
+// The place moved and shrunk to lie inside the area; unchanged for an empty area.
+MV_CLASS_EXPORT WindowPlace WindowPlaceClamp(WindowPlace place, int areaLeft, int areaTop, int areaWidth,
+                                             int areaHeight);
 
 // "%d,%d,%d,%d" with spaces allowed around the numbers; nothing unless all
 // four are numbers and the size is positive.
