@@ -281,10 +281,11 @@ void TCustomOptDlg::LockRefresh() {
   PostProcFrame1->LinearCheckBox->setEnabled(!gainMode);
   QLineEdit* gain = PostProcFrame1->GainEdit;
   gain->setReadOnly(gainMode);
+  // Only the enabled look changes: a disabled edit keeps its greyed text.
   QPalette palette = gain->palette();
   const QPalette& app = QApplication::palette(gain);
-  palette.setColor(QPalette::Text, gainMode ? app.color(QPalette::Disabled, QPalette::Text)
-                                            : app.color(QPalette::Active, QPalette::Text));
+  const QColor text = gainMode ? app.color(QPalette::Disabled, QPalette::Text) : app.color(QPalette::Active, QPalette::Text);
+  for (auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, text);
   gain->setPalette(palette);
   frame_->SetRecord(common_.PostProc);
   ShowFrame();

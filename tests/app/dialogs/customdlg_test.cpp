@@ -220,6 +220,10 @@ TEST(CustomOptDlg, GainModeScalesToASumOfOneAndLocksTheLinearStep) {
     EXPECT_FALSE(frame.LinearCheckBox->isChecked());
     EXPECT_TRUE(frame.LinearCheckBox->isEnabled());
     EXPECT_FALSE(frame.GainEdit->isReadOnly());
+    EXPECT_FALSE(frame.GainEdit->isEnabled());
+    EXPECT_EQ(frame.GainEdit->palette().color(QPalette::Disabled, QPalette::Text),
+              frame.OffsetEdit->palette().color(QPalette::Disabled, QPalette::Text))
+        << "a disabled gain is greyed like its neighbour";
   }
 }
 
@@ -405,3 +409,5 @@ TEST(CustomOptDlg, AFailedSaveSaysWhyAndNeverClaimsSuccess) {
 }
 
 }  // namespace
+
+
