@@ -54,8 +54,12 @@ class MemoryFailure : public DocFixture, public ::testing::WithParamInterface<in
   void Prepare(int f, int type) {
     NewDocument(&services);
     Load(type, 7, 6);
-    if (f <= 1) ASSERT_EQ(doc->ActionExecute(10), 0);
-    if (f == 1) ASSERT_EQ(doc->ActionExecute(0), 0);
+    if (f <= 1) {
+      ASSERT_EQ(doc->ActionExecute(10), 0);
+    }
+    if (f == 1) {
+      ASSERT_EQ(doc->ActionExecute(0), 0);
+    }
     boxes.Clear();
   }
 
@@ -134,7 +138,9 @@ TEST_P(MemoryFailure, EveryAllocationOfTheRunFailsCleanly) {
     }
     if (HasFailure()) return;
     // The run needs allocations at all (undo and redo move entries only).
-    if (f > 1) EXPECT_GT(n, 1) << "no allocation was ever refused";
+    if (f > 1) {
+      EXPECT_GT(n, 1) << "no allocation was ever refused";
+    }
   }
 }
 
