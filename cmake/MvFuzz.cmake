@@ -22,13 +22,15 @@ function(mv_probe_libfuzzer)
   endif()
 endfunction()
 
-# mv_fuzz_seed_tests(<name> SEEDER <source> [SEEDER_ARGS ...] [SEEDER_LIBS ...]
-#                    ENTRY <source> [ENTRY_LIBS ...])
+# mv_fuzz_seed_tests(<name> SEEDER <source> ... [SEEDER_ARGS ...] [SEEDER_LIBS ...]
+#                    ENTRY <source> ... [ENTRY_LIBS ...] [REGRESSIONS <folder>])
 # The ctests <name>_seeds, which writes the seed corpus (the fixture
-# <name>_corpus; the seeder gets its folder, then SEEDER_ARGS), and <name>_replay, which runs the fuzz entry once on every
-# seed under this build's own sanitizers, with or without libFuzzer.
+# <name>_corpus; the seeder gets its folder, then SEEDER_ARGS), and
+# <name>_replay, which runs the fuzz entry once on every seed, and on every
+# kept input in the folder REGRESSIONS when it exists (inputs that once found
+# a fault), under this build's own sanitizers, with or without libFuzzer.
 function(mv_fuzz_seed_tests name)
-  cmake_parse_arguments(ARG "" "SEEDER;ENTRY" "SEEDER_ARGS;SEEDER_LIBS;ENTRY_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "REGRESSIONS" "SEEDER;ENTRY;SEEDER_ARGS;SEEDER_LIBS;ENTRY_LIBS" ${ARGN})
   set(seeds ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
   add_executable(${name}_seeds ${ARG_SEEDER})
   target_link_libraries(${name}_seeds PRIVATE ${ARG_SEEDER_LIBS})
@@ -37,37 +39,110 @@ function(mv_fuzz_seed_tests name)
   set_target_properties(${name}_seeds ${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name}_seeds COMMAND ${name}_seeds ${seeds} ${ARG_SEEDER_ARGS})
   set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus)
-  add_test(NAME ${name}_replay COMMAND ${name}_replay ${seeds})
-  set_tests_properties(${name}_replay PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
+  set(kept)
+  if(ARG_REGRESSIONS AND EXISTS ${ARG_REGRESSIONS})
+    set(kept ${ARG_REGRESSIONS})
+  endif()
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_KEPT ${kept})
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_SEEDS ${seeds})
+  add_test(NAME ${name}_replay COMMAND ${name}_replay ${seeds} ${kept})
+  set_tests_properties(${name}_replay PROPERTIES FIXTURES_REQUIRED ${name}_corpus
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# mv_libfuzzer_test(<name> SOURCES ... [HEADERS ...] INCLUDES ... SECONDS <n>)
+# mv_libfuzzer_test(<name> SOURCES ... INCLUDES ... [QT <component> ...]
+#                   SECONDS <n>)
 # Builds tests/<name> with clang, ASan and UBSan, and adds the ctest <name>
-# that fuzzes for SECONDS from the seeds of mv_fuzz_seed_tests(<name>); new
-# inputs go to a corpus kept in the build folder, crashes to
-# <name>_artifacts/. Nothing happens without libFuzzer.
+# that fuzzes for SECONDS from the seeds of mv_fuzz_seed_tests(<name>) and
+# its kept inputs; new inputs go to a corpus kept in the build folder,
+# crashes to <name>_artifacts/. QT names the Qt 6 components the sources use.
+# The targets are made once every folder is read: each source is compiled
+# once for all of them, one object per source, so the build runs them side
+# by side and follows their headers. Nothing happens without libFuzzer.
 function(mv_libfuzzer_test name)
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;HEADERS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;HEADERS;INCLUDES;QT" ${ARGN})
   mv_probe_libfuzzer()
   if(NOT MV_CLANG_HAS_LIBFUZZER)
     message(STATUS "${name} skipped: no clang++ with libFuzzer (the seed replay still runs)")
     return()
   endif()
-  set(fuzzer ${CMAKE_BINARY_DIR}/tests/${name})
-  list(TRANSFORM ARG_INCLUDES PREPEND -I)
-  add_custom_command(OUTPUT ${fuzzer}
-    COMMAND ${MV_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=undefined ${ARG_INCLUDES} ${ARG_SOURCES} -o ${fuzzer}
-    DEPENDS ${ARG_SOURCES} ${ARG_HEADERS}
-    COMMENT "Building the fuzz target ${name} with ${MV_CLANGXX}"
-    VERBATIM)
-  add_custom_target(${name} ALL DEPENDS ${fuzzer})
-  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-  set(artifacts ${CMAKE_CURRENT_BINARY_DIR}/${name}_artifacts)
-  file(MAKE_DIRECTORY ${corpus} ${artifacts})
-  add_test(NAME ${name}
-    COMMAND ${fuzzer} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048
-            -artifact_prefix=${artifacts}/ ${corpus} ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
+  foreach(component IN LISTS ARG_QT)
+    find_package(Qt6 REQUIRED COMPONENTS ${component})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY MV_FUZZ_TARGETS ${name})
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_SOURCES ${ARG_SOURCES})
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_QT ${ARG_QT})
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_SECONDS ${ARG_SECONDS})
+  set_property(GLOBAL PROPERTY MV_FUZZ_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY MV_FUZZ_INCLUDES ${ARG_INCLUDES})
+  set_property(GLOBAL APPEND PROPERTY MV_FUZZ_QT ${ARG_QT})
+  get_property(scheduled GLOBAL PROPERTY MV_FUZZ_SCHEDULED)
+  if(NOT scheduled)
+    set_property(GLOBAL PROPERTY MV_FUZZ_SCHEDULED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mv_fuzz_make_targets)
+  endif()
+endfunction()
+
+# The fuzz targets asked for, made at the end of the top folder: every
+# source one object (the union of the targets' include folders serves them
+# all), then each target linked from its objects.
+function(mv_fuzz_make_targets)
+  get_property(targets GLOBAL PROPERTY MV_FUZZ_TARGETS)
+  get_property(includes GLOBAL PROPERTY MV_FUZZ_INCLUDES)
+  get_property(qt GLOBAL PROPERTY MV_FUZZ_QT)
+  list(REMOVE_DUPLICATES includes)
+  list(REMOVE_DUPLICATES qt)
+  list(TRANSFORM includes PREPEND -I)
+  set(flags -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fPIC)
+  foreach(component IN LISTS qt)
+    find_package(Qt6 REQUIRED COMPONENTS ${component})
+    get_target_property(dirs Qt6::${component} INTERFACE_INCLUDE_DIRECTORIES)
+    list(TRANSFORM dirs PREPEND -I)
+    list(APPEND flags ${dirs})
+  endforeach()
+  set(made)
+  foreach(name IN LISTS targets)
+    get_property(sources GLOBAL PROPERTY MV_FUZZ_${name}_SOURCES)
+    get_property(components GLOBAL PROPERTY MV_FUZZ_${name}_QT)
+    get_property(seconds GLOBAL PROPERTY MV_FUZZ_${name}_SECONDS)
+    get_property(dir GLOBAL PROPERTY MV_FUZZ_${name}_DIR)
+    get_property(seeds GLOBAL PROPERTY MV_FUZZ_${name}_SEEDS)
+    get_property(kept GLOBAL PROPERTY MV_FUZZ_${name}_KEPT)
+    set(objects)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      set(object ${CMAKE_BINARY_DIR}/fuzz_objects/${relative}.o)
+      if(NOT object IN_LIST made)
+        add_custom_command(OUTPUT ${object}
+          COMMAND ${MV_CLANGXX} ${flags} ${includes} -MD -MF ${object}.d -c ${source} -o ${object}
+          DEPENDS ${source}
+          DEPFILE ${object}.d
+          COMMENT "Compiling ${relative} for the fuzz targets"
+          COMMAND_EXPAND_LISTS
+          VERBATIM)
+        list(APPEND made ${object})
+      endif()
+      list(APPEND objects ${object})
+    endforeach()
+    set(libs)
+    foreach(component IN LISTS components)
+      list(APPEND libs $<TARGET_FILE:Qt6::${component}>)
+    endforeach()
+    set(fuzzer ${CMAKE_BINARY_DIR}/tests/${name})
+    add_custom_command(OUTPUT ${fuzzer}
+      COMMAND ${MV_CLANGXX} -fsanitize=fuzzer,address,undefined ${objects} ${libs} -pthread -ldl -o ${fuzzer}
+      DEPENDS ${objects}
+      COMMENT "Linking the fuzz target ${name}"
+      COMMAND_EXPAND_LISTS
+      VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${fuzzer})
+    set(corpus ${dir}/${name}_corpus)
+    set(artifacts ${dir}/${name}_artifacts)
+    file(MAKE_DIRECTORY ${corpus} ${artifacts})
+    add_test(NAME ${name}
+      COMMAND ${fuzzer} -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048
+              -artifact_prefix=${artifacts}/ ${corpus} ${seeds} ${kept})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()

@@ -19,9 +19,19 @@ int64_t GetFileSize64(const char* path) {
 
 namespace {
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<FileWriteFailHook> g_failHook{nullptr};
+
+// True when the test hook turns the step down; errno then says why.
+bool refused(FileWriteStep step) {
+  FileWriteFailHook hook = g_failHook.load();
+  if (hook == nullptr || hook(step) == 0) return false;
+  errno = ENOSPC;
+  return true;
+}
 
 bool writeAll(int fd, const char* data, size_t bytes) {
   while (bytes > 0) {
+    if (refused(FILE_STEP_WRITE)) return false;
     ssize_t n = ::write(fd, data, bytes);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -39,16 +49,19 @@ int WriteFileAtomic(const char* path, const void* data, size_t bytes) {
   std::string temp = std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" +
                      std::to_string(g_tempCounter.fetch_add(1));
   errno = 0;
+  if (refused(FILE_STEP_CREATE)) return -1;
   // 0666 lets the umask decide, as for a file created in place.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   struct stat old {};
   if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = writeAll(fd, static_cast<const char*>(data), bytes) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, static_cast<const char*>(data), bytes) && !refused(FILE_STEP_SYNC) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), path) == 0) return 0;
+  if (ok && !refused(FILE_STEP_RENAME) && ::rename(temp.c_str(), path) == 0) return 0;
   const int error = errno;  // why it failed, not what the clean-up says
   ::unlink(temp.c_str());
   errno = error;
   return -1;
 }
+
+void FileSetWriteFailHook(FileWriteFailHook hook) { g_failHook.store(hook); }

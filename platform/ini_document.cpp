@@ -23,12 +23,17 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A value cannot hold a line end: it would split into two lines.
-std::string oneLine(std::string_view value) {
+// A value as it stands in its line. A line end would split it into two
+// lines: it becomes a space. A value that reading would change (blanks at
+// either end, a pair of quotes around it) goes between quotes, which reading
+// takes off again.
+std::string storedValue(std::string_view value) {
   std::string out(value);
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
-  return out;
+  const bool blankEnd = !out.empty() && (trim(out).size() != out.size());
+  const bool quoted = out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front();
+  return blankEnd || quoted ? '"' + out + '"' : out;
 }
 }  // namespace
 
@@ -62,6 +67,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
       if (doc.lines_.empty()) doc.crlf_ = true;
     }
     doc.lines_.push_back(ParseLine(line));
+    if (doc.lines_.back().kind == Kind::Section) doc.sections_.push_back(doc.lines_.size() - 1);
   }
   return doc;
 }
@@ -78,8 +84,8 @@ std::string IniDocument::Serialize() const {
 
 size_t IniDocument::FindSection(std::string_view section) const {
   std::string_view wanted = trim(section);
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, wanted)) return i;
+  for (size_t i : sections_)
+    if (sameName(lines_[i].name, wanted)) return i;
   return npos;
 }
 
@@ -101,9 +107,10 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string_view sectionName = trim(section);
   std::string_view keyName = trim(key);
-  std::string text = std::string(keyName) + "=" + oneLine(value);
+  std::string text = std::string(keyName) + "=" + storedValue(value);
   size_t start = FindSection(sectionName);
   if (start == npos) {
+    sections_.push_back(lines_.size());
     lines_.push_back(ParseLine("[" + std::string(sectionName) + "]"));
     lines_.push_back(ParseLine(text));
     return;
@@ -114,12 +121,14 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (line.kind != Kind::Key) continue;
     if (sameName(line.name, keyName)) {
       // The key keeps the spelling it already has in the file.
-      line = ParseLine(line.name + "=" + oneLine(value));
+      line = ParseLine(line.name + "=" + storedValue(value));
       return;
     }
     insertAt = i + 1;
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(text));
+  for (size_t& i : sections_)
+    if (i >= insertAt) ++i;
 }
 
 }  // namespace mvini

@@ -32,6 +32,7 @@ class IniDocument {
   size_t FindSection(std::string_view section) const;
 
   std::vector<Line> lines_;
+  std::vector<size_t> sections_;  // the section headers' lines, in file order
   bool crlf_ = false;
 };
 

@@ -30,6 +30,7 @@ char* userBytes(void* raw) { return static_cast<char*>(raw) + kPrefix; }
 void* rawOf(void* user) { return static_cast<char*>(user) - kPrefix; }
 
 std::atomic<MemFailHook> g_failHook{nullptr};
+std::atomic<size_t> g_blocksInUse{0};
 
 // Sizes that cannot carry the prefix, and sizes the test hook turns down.
 bool refused(size_t bytes) {
@@ -78,6 +79,7 @@ HMEMBLOCK newBlock(size_t bytes, bool zeroed) {
   }
   *static_cast<MemBlock**>(s.raw) = block;
   *block = MemBlock{userBytes(s.raw), bytes, s.room, 0, s.mapped};
+  ++g_blocksInUse;
   return block;
 }
 
@@ -149,6 +151,7 @@ HMEMBLOCK MemFree(HMEMBLOCK block) {
   if (block != nullptr) {
     release(rawOf(block->data), block->room, block->mapped);
     std::free(block);
+    --g_blocksInUse;
   }
   return nullptr;
 }
@@ -159,6 +162,8 @@ HMEMBLOCK MemHandle(const void* lockedPointer) {
 }
 
 int MemLockCount(HMEMBLOCK block) { return block == nullptr ? 0 : block->locks; }
+
+size_t MemBlocksInUse() { return g_blocksInUse.load(); }
 
 void MemSetFailHook(MemFailHook hook) { g_failHook.store(hook); }
 

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 
 #include "mvplatform/fileio.h"
+#include "failure_injection.h"
 #include "mvplatform/numtext.h"
 #include "reference_tools.h"
 
@@ -43,6 +46,29 @@ TEST(FileIo, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_EQ(WriteFileAtomic(dir.file("missing/x").c_str(), "x", 1), -1);
   EXPECT_EQ(WriteFileAtomic(nullptr, "x", 1), -1);
+}
+
+TEST(FileIo, AWriteThatFailsAtAnyStepLeavesTheOldFileAndNoTemporary) {
+  mvtest::TempDir dir;
+  const std::string path = dir.file("table.dat");
+  mvtest::WriteBytes(path, {1, 2, 3});
+  const std::string text = "new content";
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    mvtest::FailNthFileStep fail(n);
+    const int rc = WriteFileAtomic(path.c_str(), text.data(), text.size());
+    if (!fail.Failed()) {
+      EXPECT_EQ(rc, 0);
+      break;
+    }
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(mvtest::ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
+  EXPECT_EQ(n, 5) << "create, write, flush, rename, then success";
+  EXPECT_EQ(mvtest::ReadBytes(path), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 TEST(NumText, DoublesRoundTripExactlyAndIntegersReadLikeTheProfileReader) {

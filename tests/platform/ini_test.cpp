@@ -83,6 +83,26 @@ TEST_F(Ini, WritingAKeyKeepsTheRestOfTheFile) {
             "[Third]\r\nz=1\r\n");
 }
 
+TEST_F(Ini, EveryValueReadsBackAsWrittenButLineEnds) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {{"/tmp/a.bmp ", "/tmp/a.bmp "}, {" lead", " lead"}, {"\ttab\t", "\ttab\t"},
+               {"\"quoted\"", "\"quoted\""}, {"'single'", "'single'"}, {"\"half", "\"half"},
+               {"a\"b\"", "a\"b\""}, {" ", " "}, {"", ""}, {"two\r\nlines", "two  lines"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    ASSERT_EQ(IniWriteString(path.c_str(), "S", "k", c.written), 0);
+    ASSERT_EQ(IniFlush(path.c_str()), 0);
+    IniDiscard(path.c_str());
+    EXPECT_EQ(IniGetString(path.c_str(), "S", "k", "missing"), c.read);
+  }
+  // Plain values stay plain text in the file.
+  ASSERT_EQ(IniWriteString(path.c_str(), "S", "k", "a b"), 0);
+  ASSERT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(readText(path), "[S]\nk=a b\n");
+}
+
 TEST_F(Ini, WritesWaitInMemoryUntilFlushedOnceThroughARename) {
   writeText(path, "[S]\nk=old\n");
   IniWriteString(path.c_str(), "S", "k", "new");

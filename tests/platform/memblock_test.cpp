@@ -35,6 +35,22 @@ TEST(MemBlock, FailHookRefusesAllocationAndResizeLeavingBlockIntact) {
   MemFree(h);
 }
 
+TEST(MemBlock, BlocksInUseCountsWhatIsNotFreed) {
+  const size_t before = MemBlocksInUse();
+  HMEMBLOCK small = MemAlloc(8);
+  HMEMBLOCK large = MemAllocForOverwrite(size_t{2} << 20);
+  EXPECT_EQ(MemBlocksInUse(), before + 2);
+  ASSERT_NE(MemReAlloc(small, size_t{3} << 20), nullptr);  // moved into a mapping: still one block
+  EXPECT_EQ(MemBlocksInUse(), before + 2);
+  MemSetFailHook([](size_t) { return 1; });
+  EXPECT_EQ(MemAlloc(4), nullptr);
+  MemSetFailHook(nullptr);
+  EXPECT_EQ(MemBlocksInUse(), before + 2);
+  MemFree(small);
+  MemFree(large);
+  EXPECT_EQ(MemBlocksInUse(), before);
+}
+
 TEST(MemBlock, NullHandlesAreHarmless) {
   EXPECT_EQ(MemLock(nullptr), nullptr);
   EXPECT_EQ(MemUnlock(nullptr), 0);

@@ -13,8 +13,9 @@ namespace {
 
 bool IsNeighbourhood(int f) { return (f >= 11 && f <= 14) || (f >= 16 && f <= 27); }
 
-// Functions whose success rebuilds the current display images.
-bool RebuildsDisplay(int f) { return (f >= 2 && f <= 35 && f != 6 && f != 15) || f >= kFirstUserFuncId; }
+// Functions whose success rebuilds the current display images (labeling
+// rebuilds them itself, before it shows the count).
+bool RebuildsDisplay(int f) { return (f >= 2 && f <= 34 && f != 6 && f != 15) || f >= kFirstUserFuncId; }
 
 }  // namespace
 
@@ -34,7 +35,8 @@ int clsMvrChild::Execute() {
   if (m_pDialog && m_WorkCommon.SkipNextDlg == 0) m_pDialog->GetParams(&m_WorkCommon, WorkRecordOf(f));
   LimitWinSize(f);
   const int rc = f >= kFirstUserFuncId && f <= kLastFuncId ? ExecuteUserFunc(f) : ExecuteBuiltIn(f);
-  if (rc == 0 && RebuildsDisplay(f)) RebuildDisplay();
+  // A result the view cannot show is no success.
+  if (rc == 0 && RebuildsDisplay(f) && RebuildDisplay() == -3) return MapImgError(-3);
   return rc;
 }
 
@@ -167,6 +169,8 @@ int clsMvrChild::ExecuteLabeling() {
     m_bReported = true;
     return rc;
   }
+  // The count is news only of labels the view can show.
+  if (RebuildDisplay() == -3) return MapImgError(-3);
   char text[128];
   std::snprintf(text, sizeof text, "検出したラベルの数：%d", m_Work.LabelCount);
   ShowError(0, text);

@@ -206,9 +206,8 @@ int clsMvrChild::RelayUserFuncMsg(intptr_t wParam, intptr_t lParam) {
   return 0;
 }
 
-void clsMvrChild::RebuildDisplay() {
-  if (m_pEnv) m_pCurrent->MakeDisplay(m_pEnv->DisplayTables());
-  else m_pCurrent->MakeDisplay(tag_DISPLAYLUT{});
+int clsMvrChild::RebuildDisplay() {
+  return m_pCurrent->MakeDisplay(m_pEnv ? m_pEnv->DisplayTables() : tag_DISPLAYLUT{});
 }
 
 void clsMvrChild::RefreshAllDisplays() {

@@ -13,6 +13,11 @@ namespace mvimage {
 HMEMBLOCK ReadBmpHeadersWithCode(std::FILE* file, int* code);
 HMEMBLOCK LoadBmpFileWithCode(const char* path, int* code);
 
+// Whether `bytes` bytes of rows follow the file's position: a file that ends
+// sooner is refused before memory for its rows is taken, so a short file
+// that claims a huge image costs nothing. True for files of unknown length.
+bool RowsInFile(std::FILE* file, int64_t bytes);
+
 // The rows of a bottom-up file read straight into rows kept top row first:
 // file row i into row height − 1 − i, rows `stride` bytes long and apart from
 // `top` on. The file stands at its first row (ReadBmpHeaders leaves it

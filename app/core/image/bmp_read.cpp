@@ -1,4 +1,5 @@
 // Reading BMP files and bare DIB files into packed DIB blocks.
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -130,6 +131,13 @@ HMEMBLOCK ReadBmpHeadersWithCode(std::FILE* file, int* code) {
   return block;
 }
 
+bool RowsInFile(std::FILE* file, int64_t bytes) {
+  struct stat st {};
+  const long at = std::ftell(file);
+  if (at < 0 || ::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  return st.st_size - at >= bytes;
+}
+
 bool ReadRowsBottomUp(std::FILE* file, uint8_t* top, int64_t stride, int32_t height) {
   const long start = std::ftell(file);
   if (start < 0 || stride <= 0) return false;
@@ -169,7 +177,9 @@ HMEMBLOCK LoadBmpFileWithCode(const char* path, int* code) {
     std::memcpy(&h, MemLock(block), sizeof h);
     MemUnlock(block);
     const size_t headBytes = static_cast<size_t>(kDibHeaderBytes + DibPaletteBytes(&h));
-    if (MemReAlloc(block, headBytes + h.biSizeImage) == nullptr) {
+    if (!RowsInFile(file, h.biSizeImage)) {
+      *code = kRead;
+    } else if (MemReAlloc(block, headBytes + h.biSizeImage) == nullptr) {
       *code = kMemory;
     } else {
       auto* base = static_cast<uint8_t*>(MemLock(block));

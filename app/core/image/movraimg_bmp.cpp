@@ -21,8 +21,10 @@ int CMovraImg::LoadBmpRows(const char* path) {
     const bool gray = h->biBitCount == 8 && mvimage::IsGrayRamp(palette, 256);
     if (rgb || gray) {
       CMovraImg result;
-      // Every row byte comes from the file.
-      rc = result.CreateExForOverwrite(h->biWidth, h->biHeight, 8, rgb ? 3 : 0, 0);
+      // A file too short for its rows is refused before they are allocated;
+      // every row byte then comes from the file.
+      rc = mvimage::RowsInFile(file, h->biSizeImage) ? result.CreateExForOverwrite(h->biWidth, h->biHeight, 8, rgb ? 3 : 0, 0)
+                                                     : -4;
       if (rc == 0 && !mvimage::ReadRowsBottomUp(file, result.m_pBits, result.m_Desc.stride, h->biHeight))
         rc = -4;
       if (rc == 0) {

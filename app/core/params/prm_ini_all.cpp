@@ -62,8 +62,7 @@ int clsMovraPrm::WriteAll() {
           default: break;
         }
       });
-  IniFlush(IniPath.c_str());  // all keys reach the file in one save
-  return 0;
+  return IniFlush(IniPath.c_str());  // all keys reach the file in one save
 }
 
 int clsMovraPrm::ReadDisplaySections() {
@@ -73,6 +72,5 @@ int clsMovraPrm::ReadDisplaySections() {
 
 int clsMovraPrm::WriteDisplaySections() {
   for (int k = 0; k < DisplayKindCount; ++k) WriteDepthSection(DisplaySectionName(k), DispCommon[k], Disp[k]);
-  IniFlush(IniPath.c_str());
-  return 0;
+  return IniFlush(IniPath.c_str());
 }

@@ -15,3 +15,10 @@ MV_EXPORT int64_t GetFileSize64(const char* path);
 // Returns 0, or -1 when anything failed (the old file is then untouched);
 // errno then tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
+
+// Test hook: called before each step of WriteFileAtomic that reaches the disk
+// with the step's number; a nonzero answer makes that step fail as a full
+// disk would (errno ENOSPC). Null removes the hook.
+enum FileWriteStep { FILE_STEP_CREATE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_RENAME };
+typedef int (*FileWriteFailHook)(int step);
+MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

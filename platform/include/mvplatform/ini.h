@@ -27,7 +27,9 @@ MV_CLASS_EXPORT std::string IniGetString(const char* path, const char* section, 
                                          const char* defaultValue);
 
 // Sets a key in the file's pending copy. Returns 0, or -1 for a null or empty
-// argument. Line ends in a value become spaces.
+// argument. Line ends in a value become spaces; any other value reads back
+// exactly as written (one with blanks at an end, or within a pair of quotes,
+// is written between quotes).
 MV_EXPORT int IniWriteString(const char* path, const char* section, const char* key, const char* value);
 // Decimal text.
 MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key, int value);

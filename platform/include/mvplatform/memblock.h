@@ -29,6 +29,9 @@ MV_EXPORT HMEMBLOCK MemFree(HMEMBLOCK block);
 MV_EXPORT HMEMBLOCK MemHandle(const void* lockedPointer);
 // Locks still held on a block (for tests and assertions).
 MV_EXPORT int MemLockCount(HMEMBLOCK block);
+// Blocks allocated and not yet freed, in the whole process (for tests that
+// prove a road gives back all it took).
+MV_EXPORT size_t MemBlocksInUse();
 
 // Large blocks freed last are kept for reuse by the next block of the same
 // size; this returns them to the system.

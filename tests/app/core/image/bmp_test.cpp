@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "image_test_util.h"
+#include "mvimage/movraimg.h"
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
 #include "reference_tools.h"
@@ -191,6 +193,46 @@ TEST(BmpRead, SixteenBitRowsLoadAsTheyAre) {
   ASSERT_EQ(LoadBytes(MakeBmp(recipe), img), 0);
   EXPECT_EQ(img.GetDesc().bitsPerSample, 5);
   EXPECT_EQ(img.GetHeader()->biSizeImage, 16u);
+}
+
+// The largest block asked for while it lives.
+struct LargestRequest {
+  LargestRequest() {
+    largest() = 0;
+    MemSetFailHook([](size_t bytes) {
+      largest() = std::max(largest(), bytes);
+      return 0;
+    });
+  }
+  ~LargestRequest() { MemSetFailHook(nullptr); }
+  static size_t& largest() {
+    static size_t n = 0;
+    return n;
+  }
+};
+
+TEST(BmpRead, AShortFileClaimingAHugeImageTakesNoMemoryForIt) {
+  // 37 x 16 827 395 pixels (over 1 GB of rows) in a file of a few rows: read
+  // straight into place (gray, 24 bits) or through the container (16 bits).
+  struct Case { int bitCount; bool gray; };
+  for (const Case& c : {Case{8, true}, Case{16, false}, Case{24, false}}) {
+    SCOPED_TRACE(c.bitCount);
+    BmpRecipe recipe;
+    recipe.width = 37;
+    recipe.bitCount = c.bitCount;
+    recipe.grayPalette = c.gray;
+    std::vector<uint8_t> bytes = MakeBmp(recipe);
+    for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<uint8_t>(0x0100C403u >> (8 * i));
+    TempDir dir;
+    WriteBytes(dir.file("x.bmp"), bytes);
+    LargestRequest largest;
+    CMovraImg img;
+    EXPECT_EQ(img.Load(dir.file("x.bmp").c_str(), 1, 0, 0, 0, 0, 0, 0), -4);
+    EXPECT_FALSE(img.HasImage());
+    CMvrImg dib;
+    EXPECT_EQ(dib.LoadBmp(dir.file("x.bmp").c_str()), -4);
+    EXPECT_LT(LargestRequest::largest(), size_t{1} << 16);
+  }
 }
 
 TEST(BmpRead, MemoryFailureIsReported) {

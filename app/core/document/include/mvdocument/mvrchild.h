@@ -150,7 +150,9 @@ class MV_CLASS_EXPORT clsMvrChild {
   int ExecuteAffine(const tag_AFFINEPRM& record);
   int ExecuteLabeling();
   int Recreate(int width, int height, int bits, int colourType);
-  void RebuildDisplay();
+  // The current slot's display images: 0, -3 without memory for them, or
+  // another code of the slot's conversion (no display tables).
+  int RebuildDisplay();
   void LimitWinSize(int funcId);
   void FreeHistogram();
   void FreeAnalyResults(int kind);

@@ -47,7 +47,8 @@ class MV_CLASS_EXPORT clsMovraPrm {
   void FreeDisplayLuts();
 
   // The parameter INI. Readers clamp what they read to each field's domain.
-  // Writers write only used blocks and save the INI once at the end.
+  // Writers write only used blocks and save the INI once at the end; they
+  // return 0, or -1 when the INI could not be saved.
   int ReadAll();
   int WriteAll();
   int ReadDisplaySections();

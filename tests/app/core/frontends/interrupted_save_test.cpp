@@ -1,0 +1,193 @@
+// Saves interrupted at any write: every file the program writes is written
+// once for each point at which the disk can fail (the n-th step of a
+// whole-file write, or for the TIFF library's own writer a file size limit
+// at every few bytes), until a save meets no failure. A failed save leaves
+// the old file as it was and no temporary file beside it, and says so.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "failure_injection.h"
+#include "frontends_fixture.h"
+#include "mvplatform/csvfile.h"
+#include "mvplatform/ini.h"
+#include "reference_tools.h"
+
+namespace {
+using namespace frontendstest;
+
+// Files may not grow beyond `bytes` while it lives: writes past the limit
+// fail (EFBIG) as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_ = nullptr;
+};
+
+// Names of the files in a folder.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class InterruptedSave : public FrontEndsTest {
+ protected:
+  // One writer of the program: `save` writes `path` (which holds the old
+  // file) and answers whether it says it succeeded.
+  struct Writer {
+    std::string name;
+    std::string path;
+    std::function<bool()> save;
+  };
+
+  // The old file in place, the folder's listing, then saves with the n-th
+  // failure until one succeeds. `inject` installs the failure for n and
+  // answers whether it came.
+  void Sweep(const Writer& w, const std::function<bool(int n, const std::function<bool()>&)>& inject) {
+    SCOPED_TRACE(w.name);
+    const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE("failure " + std::to_string(n));
+      mvtest::WriteBytes(w.path, old);
+      const std::set<std::string> before = Listing(fs::path(w.path).parent_path());
+      bool saved = false;
+      const bool failed = inject(n, [&] { return saved = w.save(); });
+      if (!failed) {
+        EXPECT_TRUE(saved) << "a save without a failure succeeds";
+        EXPECT_NE(mvtest::ReadBytes(w.path), old);
+        break;
+      }
+      EXPECT_FALSE(saved) << "a failed write is never a success";
+      EXPECT_EQ(mvtest::ReadBytes(w.path), old) << "the old file changed";
+      EXPECT_EQ(Listing(fs::path(w.path).parent_path()), before) << "a file was left behind";
+      if (HasFailure()) return;
+    }
+    EXPECT_GT(n, 1) << "no write was ever refused";
+  }
+
+  static bool FailStep(int n, const std::function<bool()>& save) {
+    mvtest::FailNthFileStep fail(n);
+    save();
+    return fail.Failed();
+  }
+
+  // Limits of 0, 16, 32, ... bytes until one no longer stops the save.
+  static bool LimitSize(int n, const std::function<bool()>& save) {
+    bool saved;
+    {
+      FileSizeLimit limit(static_cast<rlim_t>(16 * (n - 1)));
+      saved = save();
+    }
+    return !saved;
+  }
+
+  // The document's save of the current image: on failure one message and
+  // the file name kept.
+  Writer DocumentSave(int format, int type) {
+    const char* suffix[] = {".raw", ".bmp", ".tif"};
+    const std::string path = Path((std::to_string(type) + suffix[format]).c_str());
+    return {"type " + std::to_string(type) + suffix[format], path, [this, path, format] {
+              recorder.Clear();
+              const int rc = front->SaveFile(path, format);
+              if (rc != 0) {
+                EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"});
+                EXPECT_EQ(doc->FileName, "/before.bmp");
+              }
+              return rc == 0;
+            }};
+  }
+
+  void Load(int type) {
+    const int bits = type == 16 || type == 48 || type == 64 ? 16 : 8;
+    const int channels = type == 1 ? 1 : type / bits;
+    CMovraImg image = Pattern(11, 7, bits, channels == 1 ? 0 : channels == 3 ? 3 : 5, type);
+    if (type == 1)
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 11; ++x) image.RowPtr(y)[x] = (x + y) % 3 ? 255 : 0;
+    image.SetType(type);
+    // A document of its own: the sweep before left its saves' names behind.
+    front.reset();
+    doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), nullptr);
+    front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+    StartWith(image);
+  }
+};
+
+TEST_F(InterruptedSave, ImageFilesOfEveryType) {
+  struct Row {
+    int format;
+    std::vector<int> types;
+  };
+  const Row rows[] = {{0, {8, 16, 24, 32, 48, 64}}, {1, {1, 8, 24}}, {2, {1, 8, 16, 24, 32, 48, 64}}};
+  for (const Row& row : rows)
+    for (int type : row.types) {
+      Load(type);
+      // The TIFF library writes through a file of its own: its writes fail
+      // at a file size limit.
+      Sweep(DocumentSave(row.format, type), row.format == 2 ? LimitSize : FailStep);
+      if (HasFailure()) return;
+    }
+}
+
+TEST_F(InterruptedSave, SettingsTablesKernelAndResultFiles) {
+  // A depth record confirmed in its dialog (its tables are written), every
+  // section used.
+  ASSERT_EQ(prm->AllocDepthLuts(), 0);
+  tag_DEPTHPRM& gray = prm->Depth[DepthGray8To8];
+  gray.Valid = 1;
+  gray.LUT_Name = Path("table");
+  prm->Custom.Name = Path("kernel.dat");
+  for (tag_OPTCOMMON& block : prm->FuncCommon) block.Used = 1;
+  prm->DepthCommon[DepthGray8To8].Used = 1;
+  const Writer writers[] = {
+      {"parameter INI", prm->IniPath,
+       [this, &gray] {
+         // Only the INI reaches the disk here: the table and kernel files
+         // have writers of their own below.
+         gray.Valid = 0, prm->FuncCommon[27].Used = 0;
+         const bool saved = prm->WriteAll() == 0;
+         gray.Valid = 1, prm->FuncCommon[27].Used = 1;
+         IniDiscard(prm->IniPath.c_str());  // the pending writes of a failed flush
+         return saved;
+       }},
+      {"look-up-table file", Path("table-0.dat"), [this, &gray] { return prm->WriteLutFiles(gray) == 0; }},
+      {"kernel file", Path("kernel.dat"), [this] { return prm->WriteCustomFile(prm->Custom) == 0; }},
+      {"program INI", env->IniPath,
+       [this] {
+         env->WriteOption();
+         env->WriteRawDesc();
+         const bool saved = IniFlush(env->IniPath.c_str()) == 0;
+         IniDiscard(env->IniPath.c_str());
+         return saved;
+       }},
+      {"CSV file", Path("result.csv"), [this] { return CsvFileWrite(Path("result.csv"), "値,1\n2,3\n") == 0; }},
+  };
+  for (const Writer& w : writers) {
+    Sweep(w, FailStep);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
