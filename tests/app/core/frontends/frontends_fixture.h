@@ -116,8 +116,7 @@ class FrontEndsTest : public ::testing::Test {
     for (int set = 0; set < clsEnv::kDisplaySets; ++set) ASSERT_EQ(env->BuildDisplayLut(set, prm->Disp[set]), 0);
     services = std::make_unique<clsEnvDocServices>(*env);
     main = WindowRegister(&Record, &messages);
-    doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), nullptr);
-    front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+    FreshDocument();
   }
   void TearDown() override {
     front.reset();
@@ -127,6 +126,12 @@ class FrontEndsTest : public ::testing::Test {
     env.reset();
     prm.reset();
     fs::remove_all(root);
+  }
+  // A new document and front ends, as for a newly opened window.
+  void FreshDocument() {
+    front.reset();
+    doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), nullptr);
+    front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
   }
   // The current image with one undo entry (an inversion) and a file name.
   void StartWith(const CMovraImg& image) {

@@ -26,6 +26,7 @@
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "qt_test_app.h"
+#include "reference_tools.h"
 #include "frontends_fixture.h"
 
 namespace {
@@ -96,6 +97,49 @@ TEST_F(FrontEndsTest, FailedOrCancelledOpenKeepsEverything) {
   EXPECT_TRUE(recorder.messages().empty());
   EXPECT_EQ(env->RawDesc.width, 321);
   ExpectUnchanged(before);
+}
+
+// What ImageMagick writes: its default BMPs (V4/V5 headers) and compressed
+// rows are refused with one message each and keep the document; BMP3
+// without compression opens.
+TEST_F(FrontEndsTest, BmpsFromImageMagickOpenOrAreRefusedAsTheReadmeSays) {
+  struct Case {
+    const char* name;
+    const char* options;
+    int type;            // of the opened image, or 0
+    const char* refusal;  // the message, or nullptr
+  };
+  const Case cases[] = {
+      {"rgb-v5.bmp", "-type TrueColor", 0, "ファイルの読み込みが失敗しました。(-311)"},
+      {"gray-v4.bmp", "-type Grayscale", 0, "ファイルの読み込みが失敗しました。(-311)"},
+      {"gray-rle8.bmp", "-type Palette BMP3:", 0, "要求の処理は実装されていません。(-199)"},
+      {"rgb-bmp3.bmp", "-type TrueColor -compress None BMP3:", 24, nullptr},
+      {"gray-bmp3.bmp", "-type Palette -compress None BMP3:", 8, nullptr},
+  };
+  // A ramp over all 256 gray levels: its palette is the full gray ramp.
+  ASSERT_EQ(mvtest::RunCommand("convert -size 3x256 gradient: -rotate 90 " + Path("ramp.png")), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string options = c.options;
+    const bool prefixed = options.size() >= 5 && options.compare(options.size() - 5, 5, "BMP3:") == 0;
+    if (prefixed) options.erase(options.size() - 5);
+    ASSERT_EQ(mvtest::RunCommand("convert " + Path("ramp.png") + " " + options + " " + (prefixed ? "BMP3:" : "") +
+                                 Path(c.name)),
+              0);
+    FreshDocument();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+    const int rc = front->OpenFile(Path(c.name), 1);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(doc->Current()->GetMain()->GetType(), c.type);
+      EXPECT_TRUE(recorder.texts().empty());
+    } else {
+      EXPECT_NE(rc, 0);
+      EXPECT_EQ(recorder.texts(), std::vector<std::string>{c.refusal});
+      ExpectUnchanged(before);
+    }
+  }
 }
 
 TEST_F(FrontEndsTest, RawOpenAsksTheFileDescriptionDialog) {

@@ -127,10 +127,7 @@ class InterruptedSave : public FrontEndsTest {
       for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 11; ++x) image.RowPtr(y)[x] = (x + y) % 3 ? 255 : 0;
     image.SetType(type);
-    // A document of its own: the sweep before left its saves' names behind.
-    front.reset();
-    doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), nullptr);
-    front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+    FreshDocument();  // the sweep before left its saves' names behind
     StartWith(image);
   }
 };

@@ -102,7 +102,9 @@ TEST(CMovraImgImport, EveryBmpKindAgainstPillow) {
     EXPECT_EQ(d.colourType, c.type == 24 ? 3 : 0);
     EXPECT_EQ(d.alignment, 4);
     EXPECT_EQ(TypedToRgb(img), ReadBytes(dir.file(std::string(c.name) + ".rgb")));
-    if (c.type != 24) EXPECT_TRUE(img.IsGrayPalette());
+    if (c.type != 24) {
+      EXPECT_TRUE(img.IsGrayPalette());
+    }
   }
 }
 

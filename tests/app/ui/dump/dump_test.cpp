@@ -96,7 +96,9 @@ TEST_F(Dump, CaptionAndChannelBoxesFollowTheImage) {
     EXPECT_EQ(!form->chkPut->isHidden(), c.boxes) << c.type;
     EXPECT_EQ(!form->chk4->isHidden(), c.k) << c.type;
     EXPECT_EQ(!form->chkHex->isHidden(), c.hex) << c.type;
-    if (c.boxes) EXPECT_EQ(form->chk1->text().toStdString(), c.first);
+    if (c.boxes) {
+      EXPECT_EQ(form->chk1->text().toStdString(), c.first);
+    }
   }
 }
 

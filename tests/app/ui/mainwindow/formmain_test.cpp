@@ -150,7 +150,9 @@ TEST_F(FormMainTest, CaptionsShortcutsAndTheHiddenSave) {
   for (const Row& r : rows) {
     QAction* a = form->Action(r.action);
     ASSERT_NE(a, nullptr) << r.action;
-    if (r.caption) EXPECT_EQ(a->text().toStdString(), r.caption) << r.action;
+    if (r.caption) {
+      EXPECT_EQ(a->text().toStdString(), r.caption) << r.action;
+    }
     EXPECT_EQ(a->shortcut().toString().toStdString(), r.shortcut) << r.action;
   }
   // Save is in no menu, but its action is on the window, visible, so Ctrl+S works.
@@ -352,7 +354,9 @@ TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
   auto* pd = static_cast<ProgramDocument*>(doc);
   for (int id = 0; id <= 38; ++id) {
     QAction* a = g_Env->Actions[id].Action;
-    if (a && a->isVisible()) EXPECT_EQ(a->isEnabled(), pd->Doc().ActionUpdate(id)) << "FuncId " << id;
+    if (a && a->isVisible()) {
+      EXPECT_EQ(a->isEnabled(), pd->Doc().ActionUpdate(id)) << "FuncId " << id;
+    }
   }
   EXPECT_FALSE(form.Action("UndoAction")->isEnabled());
   // No capture library beside this program: the capture actions stay off.
