@@ -22,6 +22,24 @@ function(mv_probe_libfuzzer)
   endif()
 endfunction()
 
+# mv_fuzz_sources(<var> [LIBRARIES <target> ...] [PLATFORM <file> ...]
+#                 [FILES <path> ...])
+# Sets <var> to what a fuzz target compiles: every source of the LIBRARIES,
+# the platform layer's files named in PLATFORM, and the further FILES.
+function(mv_fuzz_sources var)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;PLATFORM;FILES" ${ARGN})
+  set(out)
+  foreach(library IN LISTS ARG_LIBRARIES)
+    get_target_property(sources ${library} SOURCES)
+    get_target_property(dir ${library} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND ${dir}/)
+    list(APPEND out ${sources})
+  endforeach()
+  list(TRANSFORM ARG_PLATFORM PREPEND ${CMAKE_SOURCE_DIR}/platform/)
+  list(APPEND out ${ARG_PLATFORM} ${ARG_FILES})
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
 # mv_fuzz_seed_tests(<name> SEEDER <source> ... [SEEDER_ARGS ...] [SEEDER_LIBS ...]
 #                    ENTRY <source> ... [ENTRY_LIBS ...] [REGRESSIONS <folder>])
 # The ctests <name>_seeds, which writes the seed corpus (the fixture

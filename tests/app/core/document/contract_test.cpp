@@ -4,30 +4,15 @@
 #include <string>
 
 #include "doc_fixture.h"
+#include "enabled_types.h"
 #include "mvwrappers/wrappers.h"
 
 namespace {
 
 using mvtest::DocFixture;
 
-const std::set<int> kAllTypes = {1, 8, 16, 24, 32, 48, 64};
-
-// The types on which a function is enabled.
-std::set<int> EnabledTypes(int f) {
-  switch (f) {
-    case 2: case 23: case 24: case 25: case 26: case 35: return {1};
-    case 3: return {8, 24, 32};
-    case 4: return {16, 48, 64};
-    case 5: case 8: return {8, 16, 24, 32, 48, 64};
-    case 7: return {24, 32, 48, 64};
-    case 9: return {8};
-    case 10: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 36: return kAllTypes;
-    case 11: case 12: case 13: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 27:
-      return {8, 16};
-    case 37: case 38: return {1, 8};
-    default: return {};  // 0 and 1 with empty stacks, 6, 15, plug-ins without a plug-in
-  }
-}
+using doctest_types::EnabledTypes;
+using doctest_types::kAllTypes;
 
 struct Shape {
   int type, width, height;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doc_fixture.h"
+#include "enabled_types.h"
 #include "doc_snapshot.h"
 #include "failure_injection.h"
 #include "mvenv/docenv.h"
@@ -19,23 +20,9 @@ namespace {
 
 using mvtest::DocFixture;
 
-// The image types on which each function is enabled (0 and 1 given stacks).
-std::set<int> AcceptedTypes(int f) {
-  const std::set<int> all = {1, 8, 16, 24, 32, 48, 64};
-  switch (f) {
-    case 0: case 1: case 10: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 36: return all;
-    case 2: case 23: case 24: case 25: case 26: case 35: return {1};
-    case 3: return {8, 24, 32};
-    case 4: return {16, 48, 64};
-    case 5: case 8: return {8, 16, 24, 32, 48, 64};
-    case 7: return {24, 32, 48, 64};
-    case 9: return {8};
-    case 11: case 12: case 13: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 27:
-      return {8, 16};
-    case 37: case 38: return {1, 8};
-    default: return {};  // reserved numbers
-  }
-}
+// The image types on which each function runs; undo and redo on all, given
+// stacks.
+std::set<int> AcceptedTypes(int f) { return f <= 1 ? doctest_types::kAllTypes : doctest_types::EnabledTypes(f); }
 
 class MemoryFailure : public DocFixture, public ::testing::WithParamInterface<int> {
  protected:
