@@ -25,7 +25,8 @@ std::vector<std::string> Lines(const std::string& text) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Line ends follow the file's first line when it is written back.
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     out.push_back(line);
     pos = end + 1;
   }
