@@ -63,14 +63,14 @@ set -u
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")"
 keys() { sleep 0.7; xdotool key --clearmodifiers "\$@"; }
-main=\$(timeout 30 xdotool search --sync --onlyvisible --name '^MovraⅢ\$' | head -1) || exit 1
-xdotool windowfocus --sync "\$main" 2>/dev/null || true
+# The searches retry: xdotool fails when a window goes while it looks.
+mv_wait_visible '^MovraⅢ\$' 30 >/dev/null || exit 1
 sleep 1
 keys alt+f           # the File menu: Open is highlighted
 keys $downs Return   # the capture action (Save as is off without an image)
 keys Return          # the board cannot be opened: OK
 keys y               # test mode? Yes
-timeout 30 xdotool search --sync --onlyvisible --name '^$title\$' >/dev/null || exit 1
+mv_wait_visible '^$title\$' 30 >/dev/null || exit 1
 keys space           # Start has the focus
 for i in \$(seq 1 20); do
   sleep 0.5
