@@ -34,15 +34,20 @@ constexpr int kPageEntries = 256;
 const QString kNoTable = QStringLiteral("テーブルデータを選択できませんでした。");
 const QString kNoShow = QStringLiteral("画面に値を設定できませんでした。");
 
+// Keeps everything but digits out of `edit`; the filter lives as long as the edit.
+void AcceptDigitsOnly(QLineEdit* edit) {
+  auto* check = new clsKeyInCheck;
+  check->setParent(edit);
+  check->SetHandle(edit);
+}
+
 // The grid's in-place editor takes digits only.
 class DigitsDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* editor = new QLineEdit(parent);
-    auto* check = new clsKeyInCheck;
-    check->setParent(editor);
-    check->SetHandle(editor);
+    AcceptDigitsOnly(editor);
     return editor;
   }
 };
@@ -69,9 +74,7 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
 
   GroupBox2 = Named(new QGroupBox(QStringLiteral("フィル(&L)")), "GroupBox2");
   FillEdit = Named(new QLineEdit, "FillEdit");
-  fillCheck_ = new clsKeyInCheck;
-  fillCheck_->setParent(FillEdit);
-  fillCheck_->SetHandle(FillEdit);  // digits only
+  AcceptDigitsOnly(FillEdit);
   FillButton = Named(new QPushButton(QStringLiteral("セット(&G)")), "FillButton");
   auto* fill = new QHBoxLayout(GroupBox2);
   fill->addWidget(FillEdit);
