@@ -33,6 +33,7 @@ namespace {
 constexpr int kPageEntries = 256;
 const QString kNoTable = QStringLiteral("テーブルデータを選択できませんでした。");
 const QString kNoShow = QStringLiteral("画面に値を設定できませんでした。");
+const QString kNoRead = QStringLiteral("画面の値を取得できませんでした。");
 
 // Keeps everything but digits out of `edit`; the filter lives as long as the edit.
 void AcceptDigitsOnly(QLineEdit* edit) {
@@ -219,7 +220,7 @@ int TFrameDLUT::ReadControls() {
 
 void TFrameDLUT::PageChange(int page) {
   if (page == shownPage_) return;
-  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  if (ReadControls() != 0) return mvdlg::ShowInfo(kNoRead);
   page_ = page;
   if (ShowValues() != 0) mvdlg::ShowInfo(kNoShow);
 }
@@ -250,7 +251,7 @@ void TFrameDLUT::ExprButtonClick() {
 }
 
 void TFrameDLUT::InverseButtonClick() {
-  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  if (ReadControls() != 0) return mvdlg::ShowInfo(kNoRead);
   void* t = Table(channel_);
   if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
   for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, conv_->OutMax() - Entry(channel_, i));
