@@ -24,7 +24,7 @@ int ReadLinFile(std::istream& in, const TDepthConversion& conv, LinFile* out) {
   std::string line;
   int64_t v[4];
   int count = 0;
-  if (!NextLine(in, &line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
+  if (!std::getline(in, line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
   for (int c = 0; c < 4; ++c) {
     // Every count is stored, also those of channels the conversion lacks.
     if (v[c] < 0 || v[c] > kMaxLineRules) return kTableFileRefused;
@@ -33,7 +33,7 @@ int ReadLinFile(std::istream& in, const TDepthConversion& conv, LinFile* out) {
   const int64_t inMax = conv.InMax(), outMax = conv.OutMax();
   for (int c = 0; c < conv.channels; ++c) {
     for (int r = 0; r < kMaxLineRules; ++r) {
-      if (!NextLine(in, &line)) return kTableFileRefused;
+      if (!std::getline(in, line)) return kTableFileRefused;
       if (r >= out->counts[c]) continue;  // the block's unused lines
       if (!ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
       for (int k = 0; k < 4; ++k)
