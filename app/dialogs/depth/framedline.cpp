@@ -157,7 +157,6 @@ int TFrameDLine::LoadTableFile(std::istream& in) {
 
 int TFrameDLine::SaveTableFile(std::string* text) {
   if (int rc = ReadControls()) return rc;
-  if (conv_->channels != 1 && conv_->channels != 3 && conv_->channels != 4) return -101;
   *text = mvtables::WriteLinFile(*conv_, lines_);
   return 0;
 }
