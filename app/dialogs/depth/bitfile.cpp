@@ -9,7 +9,7 @@ int ReadBitFile(std::istream& in, const TDepthConversion& conv, uint8_t codes[4]
   std::string line;
   for (int c = 0; c < conv.channels; ++c) {
     for (int j = 0; j < 16; ++j) {
-      if (!NextLine(in, &line)) return kTableFileRefused;
+      if (!std::getline(in, line)) return kTableFileRefused;
       codes[c][j] = 0;
       if (j >= conv.outBits) continue;  // bits the output lacks
       int64_t code = 0;

@@ -142,17 +142,21 @@ int TFrameDLine::SetDefault() {
 
 int TFrameDLine::LoadTableFile(std::istream& in) {
   if (!HasChannel()) return -105;
-  mvtables::LinFile file;
-  if (int rc = mvtables::ReadLinFile(in, *conv_, &file)) return rc;
-  for (int c = 0; c < conv_->channels; ++c) std::copy(std::begin(file.rules[c]), std::end(file.rules[c]), lines_[c].Rule);
-  for (int c = 0; c < 4; ++c) lines_[c].RuleCount = file.counts[c];
+  tag_CHANNELRULES file[4];
+  if (int rc = mvtables::ReadLinFile(in, *conv_, file)) return rc;
+  // Channels the conversion lacks keep their rules but take the file's count.
+  for (int c = 0; c < 4; ++c) {
+    if (c < conv_->channels)
+      lines_[c] = file[c];
+    else
+      lines_[c].RuleCount = file[c].RuleCount;
+  }
   if (int rc = CopyIfSame()) return rc;
   return ShowValues();
 }
 
 int TFrameDLine::SaveTableFile(std::string* text) {
   if (int rc = ReadControls()) return rc;
-  if (conv_->channels != 1 && conv_->channels != 3 && conv_->channels != 4) return -101;
   *text = mvtables::WriteLinFile(*conv_, lines_);
   return 0;
 }

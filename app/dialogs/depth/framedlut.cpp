@@ -33,6 +33,14 @@ namespace {
 constexpr int kPageEntries = 256;
 const QString kNoTable = QStringLiteral("テーブルデータを選択できませんでした。");
 const QString kNoShow = QStringLiteral("画面に値を設定できませんでした。");
+const QString kNoRead = QStringLiteral("画面の値を取得できませんでした。");
+
+// Keeps everything but digits out of `edit`; the filter lives as long as the edit.
+void AcceptDigitsOnly(QLineEdit* edit) {
+  auto* check = new clsKeyInCheck;
+  check->setParent(edit);
+  check->SetHandle(edit);
+}
 
 // The grid's in-place editor takes digits only.
 class DigitsDelegate : public QStyledItemDelegate {
@@ -40,9 +48,7 @@ class DigitsDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* editor = new QLineEdit(parent);
-    auto* check = new clsKeyInCheck;
-    check->setParent(editor);
-    check->SetHandle(editor);
+    AcceptDigitsOnly(editor);
     return editor;
   }
 };
@@ -69,9 +75,7 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
 
   GroupBox2 = Named(new QGroupBox(QStringLiteral("フィル(&L)")), "GroupBox2");
   FillEdit = Named(new QLineEdit, "FillEdit");
-  fillCheck_ = new clsKeyInCheck;
-  fillCheck_->setParent(FillEdit);
-  fillCheck_->SetHandle(FillEdit);  // digits only
+  AcceptDigitsOnly(FillEdit);
   FillButton = Named(new QPushButton(QStringLiteral("セット(&G)")), "FillButton");
   auto* fill = new QHBoxLayout(GroupBox2);
   fill->addWidget(FillEdit);
@@ -216,7 +220,7 @@ int TFrameDLUT::ReadControls() {
 
 void TFrameDLUT::PageChange(int page) {
   if (page == shownPage_) return;
-  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  if (ReadControls() != 0) return mvdlg::ShowInfo(kNoRead);
   page_ = page;
   if (ShowValues() != 0) mvdlg::ShowInfo(kNoShow);
 }
@@ -247,7 +251,7 @@ void TFrameDLUT::ExprButtonClick() {
 }
 
 void TFrameDLUT::InverseButtonClick() {
-  if (ReadControls() != 0) return mvdlg::ShowInfo(QStringLiteral("画面の値を取得できませんでした。"));
+  if (ReadControls() != 0) return mvdlg::ShowInfo(kNoRead);
   void* t = Table(channel_);
   if (t == nullptr) return mvdlg::ShowInfo(kNoTable);
   for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, conv_->OutMax() - Entry(channel_, i));

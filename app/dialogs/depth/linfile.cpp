@@ -19,27 +19,27 @@ void AppendNumbers(std::string& out, std::initializer_list<int64_t> values) {
 }
 }  // namespace
 
-int ReadLinFile(std::istream& in, const TDepthConversion& conv, LinFile* out) {
-  *out = LinFile{};
+int ReadLinFile(std::istream& in, const TDepthConversion& conv, tag_CHANNELRULES out[4]) {
+  std::fill_n(out, 4, tag_CHANNELRULES{});
   std::string line;
   int64_t v[4];
   int count = 0;
-  if (!NextLine(in, &line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
+  if (!std::getline(in, line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
   for (int c = 0; c < 4; ++c) {
     // Every count is stored, also those of channels the conversion lacks.
     if (v[c] < 0 || v[c] > kMaxLineRules) return kTableFileRefused;
-    out->counts[c] = static_cast<int32_t>(v[c]);
+    out[c].RuleCount = static_cast<int32_t>(v[c]);
   }
   const int64_t inMax = conv.InMax(), outMax = conv.OutMax();
   for (int c = 0; c < conv.channels; ++c) {
     for (int r = 0; r < kMaxLineRules; ++r) {
-      if (!NextLine(in, &line)) return kTableFileRefused;
-      if (r >= out->counts[c]) continue;  // the block's unused lines
+      if (!std::getline(in, line)) return kTableFileRefused;
+      if (r >= out[c].RuleCount) continue;  // the block's unused lines
       if (!ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
       for (int k = 0; k < 4; ++k)
         if (v[k] < 0 || v[k] > (k < 2 ? inMax : outMax)) return kTableFileRefused;
-      out->rules[c][r] = {static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]), static_cast<uint32_t>(v[2]),
-                          static_cast<uint32_t>(v[3])};
+      out[c].Rule[r] = {static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]), static_cast<uint32_t>(v[2]),
+                        static_cast<uint32_t>(v[3])};
     }
   }
   return 0;

@@ -21,7 +21,7 @@ int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint
   int64_t v[4];
   int count = 0;
   for (int i = 0; i < conv.Entries(); ++i) {
-    if (!NextLine(in, &line)) return kTableFileRefused;
+    if (!std::getline(in, line)) return kTableFileRefused;
     // Four numbers a line; a line without the channels the conversion lacks will do.
     if (!ParseNumbers(line, v, 4, &count) || count < conv.channels) return kTableFileRefused;
     for (int k = 0; k < count; ++k)

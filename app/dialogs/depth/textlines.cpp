@@ -1,4 +1,4 @@
-// Line and number reading of the table files.
+// Number reading of the table files' lines.
 #include "textlines.h"
 
 #include <limits>
@@ -9,11 +9,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
-
-bool NextLine(std::istream& in, std::string* line) {
-  if (!std::getline(in, *line)) return false;
-  return true;
-}
 
 bool ParseNumbers(const std::string& line, int64_t* values, int maxCount, int* count) {
   *count = 0;

@@ -1,13 +1,9 @@
-// Whole lines of the dialogs' text files and the numbers on them.
+// The numbers on the lines of the dialogs' text files.
 #pragma once
 #include <cstdint>
-#include <istream>
 #include <string>
 
 namespace mvtables {
-
-// The next whole line, however long, without its line end; false at the end.
-bool NextLine(std::istream& in, std::string* line);
 
 // The decimal numbers of a line: "a, b, c", a comma after the last one
 // allowed, white space (a carriage return included) around them. False for

@@ -26,9 +26,7 @@ const char* const kNoMemory = "メモリが不足しています。";
 TOptionDlg::TOptionDlg(QWidget* owner, clsEnv& env, clsMovraPrm& prm) : QDialog(owner), env_(env), prm_(prm) {
   setObjectName(QStringLiteral("OptionDlg"));
   setWindowTitle(QStringLiteral("オプション"));
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(mvdlg::DialogFont());
   handle_ = WindowAttach(this, [](unsigned, intptr_t, intptr_t) { return intptr_t{0}; });
 
   OptionPageControl = Named(new QTabWidget, "OptionPageControl");

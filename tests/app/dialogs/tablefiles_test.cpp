@@ -109,16 +109,16 @@ TEST(TableFiles, EveryFormatReadsBackWhatWasWrittenForEveryConversion) {
       for (int r = 0; r < rules[c].RuleCount; ++r) rules[c].Rule[r] = {in(rng), in(rng), out(rng), out(rng)};
     }
     std::istringstream lin(WriteLinFile(conv, rules));
-    LinFile file;
-    ASSERT_EQ(ReadLinFile(lin, conv, &file), 0);
+    tag_CHANNELRULES file[4];
+    ASSERT_EQ(ReadLinFile(lin, conv, file), 0);
     for (int c = 0; c < conv.channels; ++c) {
-      EXPECT_EQ(file.counts[c], rules[c].RuleCount);
+      EXPECT_EQ(file[c].RuleCount, rules[c].RuleCount);
       for (int r = 0; r < kMaxLineRules; ++r) {
         const tag_LINERULE want = r < rules[c].RuleCount ? rules[c].Rule[r] : tag_LINERULE{};
-        EXPECT_EQ(file.rules[c][r].InputLo, want.InputLo);
-        EXPECT_EQ(file.rules[c][r].InputHi, want.InputHi);
-        EXPECT_EQ(file.rules[c][r].OutputLo, want.OutputLo);
-        EXPECT_EQ(file.rules[c][r].OutputHi, want.OutputHi);
+        EXPECT_EQ(file[c].Rule[r].InputLo, want.InputLo);
+        EXPECT_EQ(file[c].Rule[r].InputHi, want.InputHi);
+        EXPECT_EQ(file[c].Rule[r].OutputLo, want.OutputLo);
+        EXPECT_EQ(file[c].Rule[r].OutputHi, want.OutputHi);
       }
     }
     // Bit codes.
@@ -152,11 +152,11 @@ TEST(TableFiles, AGrayConversionReadsOnlyTheFirstBlockButEveryCount) {
   std::string text = "1, 2, 3, 4\n7, 8, 9, 10\n";
   for (int i = 1; i < 16; ++i) text += "0, 0, 0, 0\n";
   std::istringstream in(text);
-  LinFile file;
-  ASSERT_EQ(ReadLinFile(in, Conv(2056), &file), 0);
-  EXPECT_EQ(file.counts[0], 1);
-  EXPECT_EQ(file.counts[3], 4);
-  EXPECT_EQ(file.rules[0][0].OutputHi, 10u);
+  tag_CHANNELRULES file[4];
+  ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0);
+  EXPECT_EQ(file[0].RuleCount, 1);
+  EXPECT_EQ(file[3].RuleCount, 4);
+  EXPECT_EQ(file[0].Rule[0].OutputHi, 10u);
   // Sixteen lines of a bit block are all a gray conversion reads too.
   std::istringstream bits("2\n3\n4\n5\n6\n7\n8\n9\n0\n0\n0\n0\n0\n0\n0\n0\n");
   uint8_t codes[4][16] = {};
@@ -169,21 +169,21 @@ TEST(TableFiles, ALongLineIsReadWholeNotSplit) {
   std::string text = "2, 0, 0, 0\n0, 99, 0, 255" + std::string(100000, ' ') + "\n100, 255, 7, 7\n";
   for (int i = 2; i < 16; ++i) text += "0, 0, 0, 0\n";
   std::istringstream in(text);
-  LinFile file;
-  ASSERT_EQ(ReadLinFile(in, Conv(2056), &file), 0);
-  EXPECT_EQ(file.rules[0][0].InputHi, 99u);
-  EXPECT_EQ(file.rules[0][1].InputLo, 100u);
-  EXPECT_EQ(file.rules[0][1].OutputHi, 7u);
+  tag_CHANNELRULES file[4];
+  ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0);
+  EXPECT_EQ(file[0].Rule[0].InputHi, 99u);
+  EXPECT_EQ(file[0].Rule[1].InputLo, 100u);
+  EXPECT_EQ(file[0].Rule[1].OutputHi, 7u);
 }
 
 TEST(TableFiles, WindowsLineEndsAndLooseSpacingLoad) {
   std::string text = "1,0 ,0,0\r\n 10,20 , 30,40,\r\n";
   for (int i = 1; i < 16; ++i) text += "0, 0, 0, 0\r\n";
   std::istringstream in(text);
-  LinFile file;
-  ASSERT_EQ(ReadLinFile(in, Conv(2056), &file), 0);
-  EXPECT_EQ(file.rules[0][0].OutputHi, 40u);
-  EXPECT_EQ(file.counts[0], 1);
+  tag_CHANNELRULES file[4];
+  ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0);
+  EXPECT_EQ(file[0].Rule[0].OutputHi, 40u);
+  EXPECT_EQ(file[0].RuleCount, 1);
 }
 
 // Files that must not load, made from a good file of each kind.
@@ -249,10 +249,10 @@ TEST(TableFiles, MalformedFilesAreRefused) {
   for (const Bad& bad : kBad) {
     SCOPED_TRACE(bad.name);
     std::istringstream in(bad.make(good[bad.kind]));
-    LinFile file;
+    tag_CHANNELRULES file[4];
     uint8_t back[4][16];
     std::vector<uint32_t> entries[4];
-    const int rc = bad.kind == 0 ? ReadLinFile(in, conv, &file)
+    const int rc = bad.kind == 0 ? ReadLinFile(in, conv, file)
                    : bad.kind == 1 ? ReadBitFile(in, conv, back)
                                    : ReadLutFile(in, conv, entries);
     EXPECT_EQ(rc, kTableFileRefused);

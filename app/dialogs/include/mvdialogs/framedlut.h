@@ -15,7 +15,6 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTableWidget;
-class clsKeyInCheck;
 
 class MV_CLASS_EXPORT TFrameDLUT : public TDepthFrame {
  public:
@@ -73,5 +72,4 @@ class MV_CLASS_EXPORT TFrameDLUT : public TDepthFrame {
   double offset_ = 0.0;
   std::string name_;
   int shownPage_ = 0;  // the page the grid holds
-  clsKeyInCheck* fillCheck_;
 };

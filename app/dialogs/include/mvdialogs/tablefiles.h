@@ -27,11 +27,9 @@ MV_CLASS_EXPORT uint32_t LinearEntry(int64_t i, double gain, double offset, uint
 
 // .lin: line 1 the rule counts of channels 0..3, then per channel 16 lines
 // "InputLo, InputHi, OutputLo, OutputHi", the unused ones "0, 0, 0, 0".
-struct LinFile {
-  int32_t counts[4];             // all four counts of line 1, each 0..16
-  tag_LINERULE rules[4][kMaxLineRules];  // the conversion's channels; unused rules zero
-};
-MV_CLASS_EXPORT int ReadLinFile(std::istream& in, const TDepthConversion& conv, LinFile* out);
+// Every channel takes its count (0..16) from line 1; the rules are read for
+// the conversion's channels only, and every rule not read is zero.
+MV_CLASS_EXPORT int ReadLinFile(std::istream& in, const TDepthConversion& conv, tag_CHANNELRULES out[4]);
 // Channels beyond the conversion are written as its default rules.
 MV_CLASS_EXPORT std::string WriteLinFile(const TDepthConversion& conv, const tag_CHANNELRULES rules[4]);
 

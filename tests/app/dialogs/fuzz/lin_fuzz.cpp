@@ -10,19 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int code : tablefuzz::kCodes) {
     const TDepthConversion& conv = *FindDepthConversion(code);
     auto in = tablefuzz::Stream(data, size);
-    LinFile file;
-    if (ReadLinFile(in, conv, &file) != 0) continue;
-    tag_CHANNELRULES rules[4] = {};
-    for (int c = 0; c < 4; ++c) {
-      rules[c].RuleCount = file.counts[c];
-      std::memcpy(rules[c].Rule, file.rules[c], sizeof rules[c].Rule);
-    }
+    tag_CHANNELRULES rules[4];
+    if (ReadLinFile(in, conv, rules) != 0) continue;
     std::istringstream again(WriteLinFile(conv, rules));
-    LinFile back;
-    tablefuzz::Require(ReadLinFile(again, conv, &back) == 0);
+    tag_CHANNELRULES back[4];
+    tablefuzz::Require(ReadLinFile(again, conv, back) == 0);
     for (int c = 0; c < conv.channels; ++c) {
-      tablefuzz::Require(back.counts[c] == file.counts[c]);
-      tablefuzz::Require(std::memcmp(back.rules[c], file.rules[c], sizeof file.rules[c]) == 0);
+      tablefuzz::Require(back[c].RuleCount == rules[c].RuleCount);
+      tablefuzz::Require(std::memcmp(back[c].Rule, rules[c].Rule, sizeof rules[c].Rule) == 0);
     }
   }
   return 0;
