@@ -334,14 +334,8 @@ void TCustomOptDlg::AutoCorrectRadioGClick() {
 }
 
 void TCustomOptDlg::FillButtonClick() {
-  if (busy_) return;
-  if (mvdlg::IsBareSignOrPoint(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
-  double value;
-  if (!mvdlg::TextToFloat(FillEdit->text(), &value)) {
-    mvdlg::ShowInfo(QString::fromUtf8(kBadFillMessage));
-    return;
-  }
-  const QString text = mvdlg::FloatToText(value);
+  if (busy_ || !ReadFillValue()) return;
+  const QString text = mvdlg::FloatToText(record_.FillValue);
   for (int row = 0; row < OprGrid->rowCount(); ++row)
     for (int column = 0; column < OprGrid->columnCount(); ++column)
       if (QTableWidgetItem* item = OprGrid->item(row, column)) item->setText(text);
