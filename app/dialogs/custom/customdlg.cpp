@@ -183,8 +183,7 @@ void TCustomOptDlg::FormShow() {
   FillEdit->setText(mvdlg::FloatToText(record_.FillValue));
   ShowHideDlg(common_.SkipNextDlg);
   Remember();
-  ShowFrame();
-  LockRefresh();
+  LockRefresh();  // shows the frame
 }
 
 int TCustomOptDlg::ReadControls() {
