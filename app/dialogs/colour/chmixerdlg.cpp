@@ -63,10 +63,9 @@ TChMixerOptDlg::TChMixerOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLite
       edit->setMaximumWidth(64);
       Cell[r][j] = edit;
       grid->addWidget(edit, r + 1, j + 2);
-      auto& check = checks_[r * 5 + j];
-      check = std::make_unique<clsKeyInCheck>();
-      check->SetFlags(false, true);
-      check->SetHandle(edit);
+      clsKeyInCheck& check = checks_[r * 5 + j];
+      check.SetFlags(false, true);
+      check.SetHandle(edit);
     }
   }
   OutImgRadioGroup = Named(new TRadioGroup(QStringLiteral("出力画像(&O)"),

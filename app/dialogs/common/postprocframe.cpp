@@ -105,9 +105,7 @@ void TPostProcFrame::ReadControls() {
   QString message;
   for (const Field& f : fields) {
     // A lone sign or point is no error: the fallback takes its place, visibly.
-    const QString text = f.edit->text();
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("-.") || text == QLatin1String("."))
-      f.edit->setText(QString::fromLatin1(f.fallback));
+    if (mvdlg::IsBareSignOrPoint(f.edit->text())) f.edit->setText(QString::fromLatin1(f.fallback));
     double value;
     if (!mvdlg::TextToFloat(f.edit->text(), &value)) {
       // What was read so far stays; this field, the later ones and the flags keep their values.

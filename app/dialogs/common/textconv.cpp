@@ -31,6 +31,10 @@ bool TextToFloat(const QString& text, double* value) {
   return true;
 }
 
+bool IsBareSignOrPoint(const QString& text) {
+  return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("-.") || text == QLatin1String(".");
+}
+
 bool TextToInt(const QString& text, int* value) {
   const QByteArray bytes = text.trimmed().toLatin1();
   if (bytes.isEmpty()) return false;

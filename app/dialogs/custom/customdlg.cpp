@@ -41,11 +41,6 @@ const char* const kShortFileMessage = "行数が不足しています。";
 const char* const kBadFileMessage = "オペレータファイルの形式が正しくありません。";
 const char* const kWriteFailedMessage = "書き出しに失敗しました。";
 
-// Texts that are only a sign or a point, or nothing, read as 0.
-bool ReadsAsZero(const QString& text) {
-  return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("-.") || text == QLatin1String(".");
-}
-
 // A file message: the path, an empty line, then the reason.
 QString FileMessage(const std::string& path, const QString& reason) {
   return QString::fromStdString(path) + QStringLiteral("\n\n") + reason;
@@ -188,8 +183,7 @@ void TCustomOptDlg::FormShow() {
   FillEdit->setText(mvdlg::FloatToText(record_.FillValue));
   ShowHideDlg(common_.SkipNextDlg);
   Remember();
-  ShowFrame();
-  LockRefresh();
+  LockRefresh();  // shows the frame
 }
 
 int TCustomOptDlg::ReadControls() {
@@ -228,7 +222,7 @@ void TCustomOptDlg::ReadGrid() {
     for (int x = -n_; x <= n_; ++x) {
       QTableWidgetItem* item = OprGrid->item(y + n_, x + n_);
       if (item == nullptr) continue;
-      if (ReadsAsZero(item->text())) item->setText(QStringLiteral("0"));
+      if (mvdlg::IsBareSignOrPoint(item->text())) item->setText(QStringLiteral("0"));
       double value;
       if (!mvdlg::TextToFloat(item->text(), &value)) {
         // The cells after it keep their working values.
@@ -241,7 +235,7 @@ void TCustomOptDlg::ReadGrid() {
 }
 
 bool TCustomOptDlg::ReadFillValue() {
-  if (ReadsAsZero(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
+  if (mvdlg::IsBareSignOrPoint(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
   double value;
   if (!mvdlg::TextToFloat(FillEdit->text(), &value)) {
     mvdlg::ShowInfo(QString::fromUtf8(kBadFillMessage));
@@ -339,14 +333,8 @@ void TCustomOptDlg::AutoCorrectRadioGClick() {
 }
 
 void TCustomOptDlg::FillButtonClick() {
-  if (busy_) return;
-  if (ReadsAsZero(FillEdit->text())) FillEdit->setText(QStringLiteral("0"));
-  double value;
-  if (!mvdlg::TextToFloat(FillEdit->text(), &value)) {
-    mvdlg::ShowInfo(QString::fromUtf8(kBadFillMessage));
-    return;
-  }
-  const QString text = mvdlg::FloatToText(value);
+  if (busy_ || !ReadFillValue()) return;
+  const QString text = mvdlg::FloatToText(record_.FillValue);
   for (int row = 0; row < OprGrid->rowCount(); ++row)
     for (int column = 0; column < OprGrid->columnCount(); ++column)
       if (QTableWidgetItem* item = OprGrid->item(row, column)) item->setText(text);

@@ -182,7 +182,6 @@ void TDlgHist::FreeHistogram() {
 
 int TDlgHist::SetHistogram(int imageType, const tag_HISTDATA& data) {
   levels_ = data.levels;
-  std::copy(std::begin(data.distinct), std::end(data.distinct), distinct_);
   FreeHistogram();
   type_ = imageType;
   const int channels = Channels();
@@ -210,7 +209,7 @@ int TDlgHist::SetHistogram(int imageType, const tag_HISTDATA& data) {
     const std::string name = channels == 1 ? "" : names[c];
     most.push_back(name + Format("%u%s( %u )", e.most, e.mostTied ? ", ..." : "", e.mostCount));
     least.push_back(name + Format("%u%s( %u )", e.least, e.leastTied ? ", ..." : "", e.leastCount));
-    distinct.push_back(name + Format("%d", distinct_[c]));
+    distinct.push_back(name + Format("%d", data.distinct[c]));
     maxCount_ = std::max(maxCount_, *std::max_element(tables_[c], tables_[c] + levels_));
   }
   Label1->setText(Text("最頻出色(画素数)：　 " + Join(most, ",  ")));

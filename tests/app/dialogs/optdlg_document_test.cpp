@@ -13,10 +13,6 @@
 #include <QSlider>
 #include <QTimer>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "dialog_road.h"
 #include "mvdialogs/avedlg.h"
 #include "mvdialogs/chmixerdlg.h"
@@ -29,14 +25,13 @@
 #include "mvdialogs/rankdlg.h"
 #include "mvwrappers/wrappers.h"
 #include "qt_test_app.h"
+#include "reference_tools.h"
 
 namespace {
 
 std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 using mvtest::DialogRoad;

@@ -4,7 +4,6 @@
 // and rows of output channels not chosen are disabled.
 #pragma once
 #include <array>
-#include <memory>
 
 #include "mvdialogs/optdlgbase.h"
 #include "mvkeyfilter/keyincheck.h"
@@ -43,5 +42,5 @@ class MV_CLASS_EXPORT TChMixerOptDlg : public TRecordOptDlg<tag_CHMIXPRM> {
   void OutImgRadioGroupClick();
 
   int32_t channels_ = 0;
-  std::array<std::unique_ptr<clsKeyInCheck>, 20> checks_;
+  std::array<clsKeyInCheck, 20> checks_;
 };

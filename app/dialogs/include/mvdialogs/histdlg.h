@@ -75,7 +75,6 @@ class MV_CLASS_EXPORT TDlgHist : public QDialog {
   std::string iniPath_;
   int type_ = 0;
   int levels_ = 256;
-  int32_t distinct_[4] = {};
   HMEMBLOCK blocks_[4] = {};
   const uint32_t* tables_[4] = {};
   uint32_t maxCount_ = 0;

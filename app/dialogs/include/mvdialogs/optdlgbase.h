@@ -33,9 +33,6 @@ class MV_CLASS_EXPORT TOptDlgBase : public QDialog {
   TOptDlgBase(HWINDOW owner, const QString& caption, bool keepOwner = true);
   ~TOptDlgBase() override;
 
-  bool Busy() const { return busy_ != 0; }
-  HWINDOW OwnerHandle() const { return owner_; }
-
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QCheckBox* HideDlgCheck;  // never visible

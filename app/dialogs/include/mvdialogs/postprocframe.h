@@ -31,7 +31,6 @@ class MV_CLASS_EXPORT TPostProcFrame : public QWidget {
   void ReadControls();
   // The linear and clip groups follow their check boxes.
   void UpdateEnables();
-  bool Busy() const { return busy_ != 0; }
 
   void LinearCheckBoxClick();
   void ClipCheckBoxClick();

@@ -11,6 +11,10 @@ namespace mvdlg {
 // an optional sign, point and exponent. False for anything else, "1e999"
 // and "nan" included.
 MV_CLASS_EXPORT bool TextToFloat(const QString& text, double* value);
+// True for a text that is empty or only a sign or a point ("-", "-.",
+// "."): a number not yet typed, which the dialogs replace with their
+// default rather than refuse.
+MV_CLASS_EXPORT bool IsBareSignOrPoint(const QString& text);
 // The whole text as a decimal int32 with an optional sign; false otherwise
 // (also on overflow).
 MV_CLASS_EXPORT bool TextToInt(const QString& text, int* value);
