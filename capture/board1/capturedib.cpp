@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "capturecommon/locked_block.h"
+
 int CaptureDib::Create(int width, int height, int bitsPerPixel) {
   Destroy();
   if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return -1;
@@ -20,10 +22,8 @@ int CaptureDib::Create(int width, int height, int bitsPerPixel) {
   header.biBitCount = static_cast<uint16_t>(bitsPerPixel);
   header.biCompression = BI_RGB;
   header.biSizeImage = static_cast<uint32_t>(image);
-  HMEMBLOCK block = MemAlloc(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(image));
-  if (block == nullptr) return -1;
-  m_hDib = block;
-  m_pBlock = static_cast<uint8_t*>(MemLock(block));
+  m_hDib = capture::AllocLocked(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(image), &m_pBlock);
+  if (m_hDib == nullptr) return -1;
   std::memcpy(m_pBlock, &header, sizeof header);
   m_pBits = m_pBlock + sizeof header;
   m_Header = header;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "capturecommon/locked_block.h"
 #include "capturecommon/pack_pixels.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
@@ -117,10 +118,8 @@ CThreadedCaptureDlg::CThreadedCaptureDlg(int board, int width, void* pixels, int
     if (message != UM_CAPTURENOTIFY) return 0;
     return OnCaptureNotify(*reinterpret_cast<const CaptureThreadParams*>(wParam), lParam);
   });
-  m_hWork = MemAlloc(size_t(m_nWidth) * m_nLines * 4);
-  if (m_hWork != nullptr) {
-    m_pWork = static_cast<uint8_t*>(MemLock(m_hWork));
-  } else {
+  m_hWork = capture::AllocLocked(size_t(m_nWidth) * m_nLines * 4, &m_pWork);
+  if (m_hWork == nullptr) {
     // The dialog stays usable: the board refuses the missing buffer, and that is reported.
     ShowCaptureMessage("画像バッファのメモリを確保できません。終了して下さい。");
   }
