@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <limits>
-#include <vector>
 
+#include "capturecommon/flip_rows.h"
 #include "capturecommon/locked_block.h"
 
 int CaptureDib::Create(int width, int height, int bitsPerPixel) {
@@ -60,14 +60,6 @@ HMEMBLOCK CaptureDib::Release() {
 
 int CaptureDib::FlipVertical() {
   if (!m_bAllocated) return -1;
-  const size_t stride = static_cast<size_t>(m_nStride);
-  std::vector<uint8_t> row(stride);
-  for (int i = 0; i < m_nHeight / 2; ++i) {
-    uint8_t* top = m_pBits + stride * i;
-    uint8_t* bottom = m_pBits + stride * (m_nHeight - 1 - i);
-    std::memcpy(row.data(), top, stride);
-    std::memcpy(top, bottom, stride);
-    std::memcpy(bottom, row.data(), stride);
-  }
+  capture::FlipRows(m_pBits, static_cast<size_t>(m_nStride), m_nHeight);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "capturecommon/flip_rows.h"
 #include "capturecommon/locked_block.h"
 #include "capturecommon/pack_pixels.h"
 #include "mvplatform/msgbox.h"
@@ -218,12 +219,7 @@ void CThreadedCaptureDlg::TakeFrame() {
 
 void CThreadedCaptureDlg::OnOK() {
   if (m_Worker.joinable() || !m_bHaveFrame || m_pWork == nullptr) return;
-  const size_t rowBytes = size_t(m_nWidth) * (m_Header32.biBitCount / 8);
-  if (!m_bNoFlip) {
-    for (int i = 0; i < m_nLines / 2; ++i)
-      std::swap_ranges(m_pWork + size_t(i) * rowBytes, m_pWork + size_t(i + 1) * rowBytes,
-                       m_pWork + size_t(m_nLines - 1 - i) * rowBytes);
-  }
+  if (!m_bNoFlip) capture::FlipRows(m_pWork, size_t(m_nWidth) * (m_Header32.biBitCount / 8), m_nLines);
   if (m_nBitsPerPixel == 32) {
     std::memcpy(m_pPixels, m_pWork, m_Header32.biSizeImage);
   } else {
