@@ -12,10 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#include "capturecommon/dialog_host.h"
 #include "capturecommon/flip_rows.h"
 #include "capturecommon/locked_block.h"
 #include "capturecommon/pack_pixels.h"
-#include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 
 namespace {
@@ -23,9 +23,6 @@ constexpr int kLines = 480;
 constexpr int32_t kFrameTimeoutMs = 5000;
 // Right and bottom edges of the dialog lie this far beyond the preview's.
 constexpr int kMargin = 16;
-
-// The library's messages: OK button, no icon, the application's caption.
-void ShowCaptureMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 
 QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -122,7 +119,7 @@ CThreadedCaptureDlg::CThreadedCaptureDlg(int board, int width, void* pixels, int
   m_hWork = capture::AllocLocked(size_t(m_nWidth) * m_nLines * 4, &m_pWork);
   if (m_hWork == nullptr) {
     // The dialog stays usable: the board refuses the missing buffer, and that is reported.
-    ShowCaptureMessage("画像バッファのメモリを確保できません。終了して下さい。");
+    capture::ShowCaptureMessage("画像バッファのメモリを確保できません。終了して下さい。");
   }
 }
 
@@ -156,7 +153,7 @@ void CThreadedCaptureDlg::OnStop() {
 }
 
 void CThreadedCaptureDlg::StopWithMessage(const char* text) {
-  ShowCaptureMessage(text);
+  capture::ShowCaptureMessage(text);
   OnStop();
 }
 
