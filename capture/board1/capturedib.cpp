@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <limits>
-#include <vector>
+
+#include "capturecommon/flip_rows.h"
+#include "capturecommon/locked_block.h"
 
 int CaptureDib::Create(int width, int height, int bitsPerPixel) {
   Destroy();
@@ -20,10 +22,8 @@ int CaptureDib::Create(int width, int height, int bitsPerPixel) {
   header.biBitCount = static_cast<uint16_t>(bitsPerPixel);
   header.biCompression = BI_RGB;
   header.biSizeImage = static_cast<uint32_t>(image);
-  HMEMBLOCK block = MemAlloc(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(image));
-  if (block == nullptr) return -1;
-  m_hDib = block;
-  m_pBlock = static_cast<uint8_t*>(MemLock(block));
+  m_hDib = capture::AllocLocked(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(image), &m_pBlock);
+  if (m_hDib == nullptr) return -1;
   std::memcpy(m_pBlock, &header, sizeof header);
   m_pBits = m_pBlock + sizeof header;
   m_Header = header;
@@ -60,14 +60,6 @@ HMEMBLOCK CaptureDib::Release() {
 
 int CaptureDib::FlipVertical() {
   if (!m_bAllocated) return -1;
-  const size_t stride = static_cast<size_t>(m_nStride);
-  std::vector<uint8_t> row(stride);
-  for (int i = 0; i < m_nHeight / 2; ++i) {
-    uint8_t* top = m_pBits + stride * i;
-    uint8_t* bottom = m_pBits + stride * (m_nHeight - 1 - i);
-    std::memcpy(row.data(), top, stride);
-    std::memcpy(top, bottom, stride);
-    std::memcpy(bottom, row.data(), stride);
-  }
+  capture::FlipRows(m_pBits, static_cast<size_t>(m_nStride), m_nHeight);
   return 0;
 }

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "capturecommon/dialog_host.h"
 #include "capturedib.h"
 #include "mvplatform/clock.h"
-#include "mvplatform/msgbox.h"
 #include "zephcap.h"
 #include "zephcap_protocol.h"
 
@@ -28,8 +28,6 @@ QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
   return button;
 }
 }  // namespace
-
-void ShowCaptureMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 
 CapturePreview::CapturePreview(const CaptureDib& frame, QWidget* parent) : QWidget(parent), m_Frame(frame) {
   setObjectName(QStringLiteral("PreviewBtn"));
@@ -117,7 +115,7 @@ void CPollingCaptureDlg::OnStop() {
 
 void CPollingCaptureDlg::StopWithMessage(const char* text) {
   m_Loop.stop();  // no pass runs while the message is up
-  ShowCaptureMessage(text);
+  capture::ShowCaptureMessage(text);
   OnStop();
 }
 

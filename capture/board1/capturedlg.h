@@ -13,9 +13,6 @@
 class CaptureDib;
 class QPushButton;
 
-// The library's messages: OK button, no icon, the application's caption.
-void ShowCaptureMessage(const char* text);
-
 // The preview area: the frame buffer drawn 1:1 at its top-left corner.
 class CapturePreview : public QWidget {
  public:

@@ -1,6 +1,7 @@
 // Monitor mode: the board shows a frame of one of its banks on its video
 // output; the caller writes the frame there by DMA.
 #include "board.h"
+#include "capturecommon/locked_block.h"
 #include "mvplatform/clock.h"
 #include "qel9700api.h"
 
@@ -52,9 +53,9 @@ int32_t QEL9700_SetMonitorImage24(int32_t board, const void* image) {
   BoardState* s = nullptr;
   if (int32_t rc = OpenMonitor(board, &s)) return rc;
   if (image == nullptr) return -1;
-  HMEMBLOCK expanded = MemAlloc(s->workBytes);
+  uint8_t* to = nullptr;
+  HMEMBLOCK expanded = capture::AllocLocked(s->workBytes, &to);
   if (expanded == nullptr) return -2;
-  auto* to = static_cast<uint8_t*>(MemLock(expanded));
   const auto* from = static_cast<const uint8_t*>(image);
   for (size_t i = 0; i < s->workBytes / 4; ++i) {
     to[4 * i] = from[3 * i];

@@ -61,7 +61,6 @@ int32_t QEL9700_SetDummyMode(int32_t board, int32_t width) {
   s->width = width == 0 ? 640 : width;
   MappedBlock registers{s->testRegisters, sizeof s->testRegisters};
   registers.Write32(kRegCapabilities, width == 720 ? kTestCaps720 : kTestCaps640);
-  if (s->testMemory != nullptr) s->testMemory = MemFree(s->testMemory);
   return 0;
 }
 

@@ -32,6 +32,12 @@ struct BridgeDevice {
 bool BridgeOpenDriver(HDEVICE* handle, int nameIndex, int board);
 // One request: the block goes to the driver and comes back with its answer.
 bool BridgeIoctl(HDEVICE device, uint32_t code, IoctlBlock& block);
+// Whether the device is open.
+bool BridgeUsable(const BridgeDevice* device);
+// A request of the driver's standard set: the device's key and the 64-bit
+// argument go in the block; the driver's status comes back (kFailed when
+// the request itself fails).
+uint32_t BridgeSend(BridgeDevice* device, uint32_t code, uint64_t argument, IoctlBlock& block);
 
 // Finds the board (the key's board number), opens its device and checks the
 // driver's version; a failure leaves the device closed.

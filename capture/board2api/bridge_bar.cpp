@@ -4,31 +4,19 @@
 
 namespace qel9700 {
 
-namespace {
-// A request of the driver's standard set about one BAR.
-uint32_t SendBarRequest(BridgeDevice* device, uint32_t code, int bar, IoctlBlock& block) {
-  block.PutBytes(kBlockKey, device->key.bytes, kKeyBytes);
-  block.Put64(kBlockArg, static_cast<uint64_t>(bar));
-  if (!BridgeIoctl(device->handle, code, block)) return kFailed;
-  return block.Status();
-}
-
-bool Usable(const BridgeDevice* device) { return device != nullptr && device->tag == kTagOpen; }
-}  // namespace
-
 uint32_t BridgeGetBarProperties(BridgeDevice* device, int bar, uint8_t* properties) {
   if (device == nullptr || properties == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   if (bar < 0 || bar >= kBars) return kBadBar;
   IoctlBlock block;
-  const uint32_t status = SendBarRequest(device, kRequestBarProperties, bar, block);
+  const uint32_t status = BridgeSend(device, kRequestBarProperties, bar, block);
   if (status == kOk) block.GetBytes(kBlockData, properties, kBarPropertiesBytes);
   return status;
 }
 
 uint32_t BridgeMapBar(BridgeDevice* device, int bar, uint64_t* address) {
   if (device == nullptr || address == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   if (bar < 0 || bar >= kBars) return kBadBar;
   if (device->bars[bar] != 0) {
     // The count must not wrap, or a later unmap would pull the window from under a user.
@@ -38,7 +26,7 @@ uint32_t BridgeMapBar(BridgeDevice* device, int bar, uint64_t* address) {
     return kOk;
   }
   IoctlBlock block;
-  const uint32_t status = SendBarRequest(device, kRequestMapBar, bar, block);
+  const uint32_t status = BridgeSend(device, kRequestMapBar, bar, block);
   if (status != kOk || block.Get64(kBlockArg) == 0) {
     device->bars[bar] = 0;
     device->mapCounts[bar] = 0;
@@ -52,14 +40,14 @@ uint32_t BridgeMapBar(BridgeDevice* device, int bar, uint64_t* address) {
 
 uint32_t BridgeUnmapBar(BridgeDevice* device, uint64_t* address) {
   if (device == nullptr || address == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   int bar = 0;
   while (bar < kBars && (*address == 0 || device->bars[bar] != *address)) ++bar;
   if (bar == kBars) return kNotMapped;
   if (--device->mapCounts[bar] == 0) {
     IoctlBlock block;
     block.Put64(kBlockArg2, *address);
-    if (SendBarRequest(device, kRequestUnmapBar, bar, block) != kOk) {
+    if (BridgeSend(device, kRequestUnmapBar, bar, block) != kOk) {
       device->mapCounts[bar] = 1;  // still mapped: a later unmap tries again
       return kNotMapped;
     }

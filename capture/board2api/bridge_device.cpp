@@ -22,6 +22,15 @@ bool BridgeIoctl(HDEVICE device, uint32_t code, IoctlBlock& block) {
   return DeviceRequest(device, code, block.data(), IoctlBlock::kBytes, block.data(), IoctlBlock::kBytes, nullptr) == 0;
 }
 
+bool BridgeUsable(const BridgeDevice* device) { return device != nullptr && device->tag == kTagOpen; }
+
+uint32_t BridgeSend(BridgeDevice* device, uint32_t code, uint64_t argument, IoctlBlock& block) {
+  block.PutBytes(kBlockKey, device->key.bytes, kKeyBytes);
+  block.Put64(kBlockArg, argument);
+  if (!BridgeIoctl(device->handle, code, block)) return kFailed;
+  return block.Status();
+}
+
 uint32_t BridgeDeviceFind(BridgeDeviceKey* key, int board) {
   if (key == nullptr) return kNullPointer;
   HDEVICE temporary = nullptr;

@@ -6,29 +6,19 @@
 namespace qel9700 {
 
 namespace {
-bool Usable(const BridgeDevice* device) { return device != nullptr && device->tag == kTagOpen; }
-
-// A request of the standard set with its 64-bit argument; the driver's status.
-uint32_t Send(BridgeDevice* device, uint32_t code, uint64_t argument, IoctlBlock& block) {
-  block.PutBytes(kBlockKey, device->key.bytes, kKeyBytes);
-  block.Put64(kBlockArg, argument);
-  if (!BridgeIoctl(device->handle, code, block)) return kFailed;
-  return block.Status();
-}
-
 uint64_t AddressOf(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 HEVENT EventOf(const NotificationRecord* record) { return reinterpret_cast<HEVENT>(static_cast<uintptr_t>(record->event)); }
 }  // namespace
 
 uint32_t BridgeRegisterNotification(BridgeDevice* device, const uint8_t* descriptor, NotificationRecord* record) {
   if (device == nullptr || descriptor == nullptr || record == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   HEVENT event = EventCreate(1, 0);
   if (event == nullptr) return kNoEvent;
   record->event = reinterpret_cast<uintptr_t>(event);
   IoctlBlock block;
   block.PutBytes(kBlockData, descriptor, kNotificationBytes);
-  const uint32_t status = Send(device, kRequestRegisterNotification, AddressOf(record), block);
+  const uint32_t status = BridgeSend(device, kRequestRegisterNotification, AddressOf(record), block);
   if (status != kOk) {
     EventClose(event);
     record->event = 0;
@@ -55,9 +45,9 @@ uint32_t BridgeWaitNotification(BridgeDevice* device, NotificationRecord* record
 uint32_t BridgeCancelNotification(BridgeDevice* device, NotificationRecord* record) {
   if (device == nullptr || record == nullptr) return kNullPointer;
   if (record->tag != kTagOpen) return kFailed;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   IoctlBlock block;
-  const uint32_t status = Send(device, kRequestCancelNotification, AddressOf(record), block);
+  const uint32_t status = BridgeSend(device, kRequestCancelNotification, AddressOf(record), block);
   if (status == kOk) {
     EventClose(EventOf(record));
     record->event = 0;
@@ -68,16 +58,16 @@ uint32_t BridgeCancelNotification(BridgeDevice* device, NotificationRecord* reco
 
 uint32_t BridgeOpenDmaChannel(BridgeDevice* device, uint32_t channel, const uint8_t* descriptor) {
   if (device == nullptr || descriptor == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   IoctlBlock block;
   block.PutBytes(kBlockData, descriptor, sizeof kDmaChannelDescriptor);
-  return Send(device, kRequestOpenDmaChannel, channel, block);
+  return BridgeSend(device, kRequestOpenDmaChannel, channel, block);
 }
 
 uint32_t BridgeDmaTransfer(BridgeDevice* device, uint32_t channel, const TransferDescriptor& transfer,
                            uint64_t timeoutMs) {
   if (device == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   NotificationRecord done{};
   if (timeoutMs != 0) {
     if (channel > 1) return kBadChannel;
@@ -91,7 +81,7 @@ uint32_t BridgeDmaTransfer(BridgeDevice* device, uint32_t channel, const Transfe
   block.Put32(kBlockData + offsetof(TransferDescriptor, boardAddress), transfer.boardAddress);
   block.Put32(kBlockData + offsetof(TransferDescriptor, byteCount), transfer.byteCount);
   block.Put32(kBlockData + offsetof(TransferDescriptor, flags), transfer.flags);
-  uint32_t status = Send(device, kRequestDmaTransfer, channel, block);
+  uint32_t status = BridgeSend(device, kRequestDmaTransfer, channel, block);
   if (timeoutMs == 0) return status;
   if (status == kOk) {
     const uint32_t waitMs = timeoutMs >= MV_WAIT_INFINITE ? MV_WAIT_INFINITE - 1 : static_cast<uint32_t>(timeoutMs);
@@ -104,9 +94,9 @@ uint32_t BridgeDmaTransfer(BridgeDevice* device, uint32_t channel, const Transfe
 
 uint32_t BridgeCloseDmaChannel(BridgeDevice* device, uint32_t channel) {
   if (device == nullptr) return kNullPointer;
-  if (!Usable(device)) return kBadOpenState;
+  if (!BridgeUsable(device)) return kBadOpenState;
   IoctlBlock block;
-  return Send(device, kRequestCloseDmaChannel, channel, block);  // as the driver answered
+  return BridgeSend(device, kRequestCloseDmaChannel, channel, block);  // as the driver answered
 }
 
 }  // namespace qel9700

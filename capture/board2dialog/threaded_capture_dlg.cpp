@@ -12,8 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#include "capturecommon/dialog_host.h"
+#include "capturecommon/flip_rows.h"
+#include "capturecommon/locked_block.h"
 #include "capturecommon/pack_pixels.h"
-#include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 
 namespace {
@@ -21,9 +23,6 @@ constexpr int kLines = 480;
 constexpr int32_t kFrameTimeoutMs = 5000;
 // Right and bottom edges of the dialog lie this far beyond the preview's.
 constexpr int kMargin = 16;
-
-// The library's messages: OK button, no icon, the application's caption.
-void ShowCaptureMessage(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_NONE, MV_BUTTONS_OK); }
 
 QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -117,12 +116,10 @@ CThreadedCaptureDlg::CThreadedCaptureDlg(int board, int width, void* pixels, int
     if (message != UM_CAPTURENOTIFY) return 0;
     return OnCaptureNotify(*reinterpret_cast<const CaptureThreadParams*>(wParam), lParam);
   });
-  m_hWork = MemAlloc(size_t(m_nWidth) * m_nLines * 4);
-  if (m_hWork != nullptr) {
-    m_pWork = static_cast<uint8_t*>(MemLock(m_hWork));
-  } else {
+  m_hWork = capture::AllocLocked(size_t(m_nWidth) * m_nLines * 4, &m_pWork);
+  if (m_hWork == nullptr) {
     // The dialog stays usable: the board refuses the missing buffer, and that is reported.
-    ShowCaptureMessage("画像バッファのメモリを確保できません。終了して下さい。");
+    capture::ShowCaptureMessage("画像バッファのメモリを確保できません。終了して下さい。");
   }
 }
 
@@ -156,7 +153,7 @@ void CThreadedCaptureDlg::OnStop() {
 }
 
 void CThreadedCaptureDlg::StopWithMessage(const char* text) {
-  ShowCaptureMessage(text);
+  capture::ShowCaptureMessage(text);
   OnStop();
 }
 
@@ -219,12 +216,7 @@ void CThreadedCaptureDlg::TakeFrame() {
 
 void CThreadedCaptureDlg::OnOK() {
   if (m_Worker.joinable() || !m_bHaveFrame || m_pWork == nullptr) return;
-  const size_t rowBytes = size_t(m_nWidth) * (m_Header32.biBitCount / 8);
-  if (!m_bNoFlip) {
-    for (int i = 0; i < m_nLines / 2; ++i)
-      std::swap_ranges(m_pWork + size_t(i) * rowBytes, m_pWork + size_t(i + 1) * rowBytes,
-                       m_pWork + size_t(m_nLines - 1 - i) * rowBytes);
-  }
+  if (!m_bNoFlip) capture::FlipRows(m_pWork, size_t(m_nWidth) * (m_Header32.biBitCount / 8), m_nLines);
   if (m_nBitsPerPixel == 32) {
     std::memcpy(m_pPixels, m_pWork, m_Header32.biSizeImage);
   } else {

@@ -54,6 +54,5 @@ int clsMvrFrontEnds::CaptureBoard1() {
   if (rc == 0) rc = ImportCapture(dib, &backedUp);
   EndCapture(rc, backedUp);
   FreeBlock(dib);  // the document owns the block in every case, also after a cancel
-  if (backedUp) m_Doc.Backup()->Clear();
   return rc;
 }

@@ -67,6 +67,5 @@ int clsMvrFrontEnds::CaptureBoard2() {
   frame.Free();
   EndCapture(rc, backedUp);
   if (Board2.Bound()) Board2.Close(0);  // in every case, also when the board never opened
-  if (backedUp) m_Doc.Backup()->Clear();
   return rc;
 }

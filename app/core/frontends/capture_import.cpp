@@ -25,11 +25,13 @@ int clsMvrFrontEnds::ImportCapture(HMEMBLOCK dib, bool* backedUp) {
   return rc;
 }
 
-// A failure is shown and the backup, if one was taken, comes back.
+// A failure is shown and the backup, if one was taken, comes back; then
+// the backup is dropped.
 void clsMvrFrontEnds::EndCapture(int rc, bool backedUp) {
   if (rc != 0 && rc != 998) {
     m_Doc.ShowError(rc);
     if (backedUp) *m_Doc.Current() = *m_Doc.Backup();
   }
   SendMessage(m_hMain, UM_REFRESHVIEW, 0, 0);
+  if (backedUp) m_Doc.Backup()->Clear();
 }

@@ -16,6 +16,7 @@
 #include "message_recorder.h"
 #include "mv/dib.h"
 #include "mvplatform/memblock.h"
+#include "pattern_rows.h"
 #include "qt_test_app.h"
 #include "simulated_clock.h"
 #include "zephcap.h"
@@ -39,20 +40,7 @@ void Click(CPollingCaptureDlg& d, const char* name) { Button(&d, name)->click();
 
 // The test pattern's frame with first value `counter`, as the DIB holds it:
 // bottom row first, so the gray band comes first in memory.
-std::vector<uint8_t> PatternDibRows(int counter) {
-  std::vector<uint8_t> rows(kFrame24Bytes);
-  for (int y = 0; y < kFrameHeight; ++y) {
-    const int band = (kFrameHeight - 1 - y) / 120;
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const uint8_t v = static_cast<uint8_t>(counter + x);
-      uint8_t* p = &rows[(size_t(y) * kFrameWidth + x) * 3];
-      p[0] = band == 0 || band == 3 ? v : 0;
-      p[1] = band == 1 || band == 3 ? v : 0;
-      p[2] = band == 2 || band == 3 ? v : 0;
-    }
-  }
-  return rows;
-}
+std::vector<uint8_t> PatternDibRows(int counter) { return mvtest::PatternRows(kFrameWidth, counter, 3, true); }
 
 // The handed-over block: its size, lock state and header; its rows.
 std::vector<uint8_t> CheckedRows(HMEMBLOCK dib) {

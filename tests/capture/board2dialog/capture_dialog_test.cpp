@@ -15,6 +15,7 @@
 #include "dialog_script.h"
 #include "message_recorder.h"
 #include "mvplatform/memblock.h"
+#include "pattern_rows.h"
 #include "qel9700_protocol.h"
 #include "qel9700api.h"
 #include "qel9700cap.h"
@@ -26,6 +27,7 @@ namespace {
 
 using namespace qel9700;
 using mvtest::Board2Sim;
+using mvtest::PatternRows;
 using DialogScript = mvtest::DialogScript<CThreadedCaptureDlg>;
 using Dlg = CThreadedCaptureDlg;
 
@@ -43,23 +45,6 @@ bool WorkerEnded(Dlg& d) { return !d.WorkerRunning(); }
 std::vector<bool> Enabled(QWidget& d) {
   return {Button(&d, "StartBtn")->isEnabled(), Button(&d, "StopBtn")->isEnabled(), Button(&d, "OKBtn")->isEnabled(),
           Button(&d, "CancelBtn")->isEnabled()};
-}
-
-// The test pattern's frame with first value `counter`, blue band first in
-// memory, of `bytes` bytes a pixel, with its rows turned over when asked.
-std::vector<uint8_t> PatternRows(int width, int counter, int bytes, bool turned) {
-  std::vector<uint8_t> rows(size_t(width) * kLines * bytes);
-  for (int y = 0; y < kLines; ++y) {
-    const int band = (turned ? kLines - 1 - y : y) / 120;
-    for (int x = 0; x < width; ++x) {
-      const uint8_t v = static_cast<uint8_t>(counter + x);
-      uint8_t* p = &rows[(size_t(y) * width + x) * bytes];
-      p[0] = band == 0 || band == 3 ? v : 0;
-      p[1] = band == 1 || band == 3 ? v : 0;
-      p[2] = band == 2 || band == 3 ? v : 0;
-    }
-  }
-  return rows;
 }
 
 class CaptureDialog2Test : public ::testing::Test {

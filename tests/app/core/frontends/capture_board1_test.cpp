@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "dialog_script.h"
 #include "frontends_fixture.h"
 #include "mv/dib.h"
 #include "mvplatform/memblock.h"
@@ -29,53 +30,28 @@ struct Board1Library : ProgramLibrary {
   }
 };
 
+QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
+
 // Answers the capture dialog: Start, Stop once the preview shows a frame,
 // then OK (or Cancel).
-class CaptureDialogDriver {
- public:
-  explicit CaptureDialogDriver(bool ok) : ok_(ok) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Pass(); });
-    timer_.start(0);
-  }
-  bool done = false;
-
- private:
-  static QPushButton* Button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(name); }
-  static bool PreviewShowsAFrame(QWidget* dialog) {
-    const QImage shown = dialog->findChild<QWidget*>("PreviewBtn")->grab().toImage();
-    for (int x = 0; x < shown.width(); ++x)
-      if (qBlue(shown.pixel(x, 0)) != 0) return true;
-    return false;
-  }
-  void Pass() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (++passes_ > 200000) {
-      ADD_FAILURE() << "the capture dialog did not answer";
-      timer_.stop();
-      if (dialog) dialog->close();
-      return;
-    }
-    if (!dialog || dialog->windowTitle() != QStringLiteral("QEL9500 YORN")) return;
-    if (!ok_) {
-      Button(dialog, "CancelBtn")->click();
-    } else if (!started_) {
-      Button(dialog, "StartBtn")->click();
-      started_ = true;
-      return;
-    } else if (PreviewShowsAFrame(dialog)) {
-      Button(dialog, "StopBtn")->click();
-      Button(dialog, "OKBtn")->click();
-    } else {
-      return;
-    }
-    done = true;
-    timer_.stop();
-  }
-  bool ok_;
-  bool started_ = false;
-  int passes_ = 0;
-  QTimer timer_;  // stops with the driver
-};
+using Script = mvtest::DialogScript<QDialog>;
+bool IsCaptureDialog(QDialog& d) { return d.windowTitle() == QStringLiteral("QEL9500 YORN"); }
+bool PreviewShowsAFrame(QDialog& d) {
+  const QImage shown = d.findChild<QWidget*>("PreviewBtn")->grab().toImage();
+  for (int x = 0; x < shown.width(); ++x)
+    if (qBlue(shown.pixel(x, 0)) != 0) return true;
+  return false;
+}
+std::vector<Script::Step> StartStopOk() {
+  return {{IsCaptureDialog, [](QDialog& d) { Button(d, "StartBtn")->click(); }},
+          {PreviewShowsAFrame, [](QDialog& d) {
+             Button(d, "StopBtn")->click();
+             Button(d, "OKBtn")->click();
+           }}};
+}
+std::vector<Script::Step> Cancel() {
+  return {{IsCaptureDialog, [](QDialog& d) { Button(d, "CancelBtn")->click(); }}};
+}
 
 // A packed bottom-up DIB block as a capture library hands it over.
 HMEMBLOCK MakeDib(int width, int height, int bits) {
@@ -122,9 +98,9 @@ TEST_F(CaptureBoard1Test, WithoutItsLibraryTheCaptureIsOff) {
 TEST_F(CaptureBoard1Test, NoBoardThenYesCapturesTheTestPattern) {
   front->Board1Capture = library.Entry();
   ASSERT_TRUE(front->CanCaptureBoard1());
-  CaptureDialogDriver driver(true);
+  Script script(StartStopOk());
   ASSERT_EQ(front->CaptureBoard1(), 0);
-  EXPECT_TRUE(driver.done);
+  EXPECT_TRUE(script.Finished());
   ASSERT_EQ(recorder.messages().size(), 2u);
   EXPECT_EQ(recorder.messages()[0].text, kNoBoard);
   ExpectTestModeQuestion(recorder.messages()[1]);
@@ -146,9 +122,9 @@ TEST_F(CaptureBoard1Test, NoBoardThenNoChangesNothing) {
 
 TEST_F(CaptureBoard1Test, CancelInTheDialogChangesNothing) {
   front->Board1Capture = library.Entry();
-  CaptureDialogDriver driver(false);
+  Script script(Cancel());
   EXPECT_EQ(front->CaptureBoard1(), 998);  // the block the library returned is freed
-  EXPECT_TRUE(driver.done);
+  EXPECT_TRUE(script.Finished());
   ExpectUnchanged(before);
 }
 
