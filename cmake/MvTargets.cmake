@@ -49,3 +49,15 @@ function(mv_add_components)
     endif()
   endforeach()
 endfunction()
+
+# mv_needs_capture_libraries(<target>)
+# The capture libraries the front ends load at run time from the program's
+# folder: built before <target>, though nothing links them.
+function(mv_needs_capture_libraries target)
+  if("capture/board1" IN_LIST MV_MODULES)
+    add_dependencies(${target} zephcap)
+  endif()
+  if("capture/board2dialog" IN_LIST MV_MODULES)
+    add_dependencies(${target} qel9700api qel9700cap)
+  endif()
+endfunction()

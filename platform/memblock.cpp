@@ -63,11 +63,6 @@ Storage acquire(size_t bytes, bool zeroed) {
   return Storage{raw, bytes, false, zeroed};
 }
 
-void release(void* raw, size_t room, bool mapped) {
-  if (mapped) mvplatform::UnmapBytes(Mapping{raw, kPrefix + room, false});
-  else std::free(raw);
-}
-
 HMEMBLOCK newBlock(size_t bytes, bool zeroed) {
   if (refused(bytes)) return nullptr;
   auto* block = static_cast<MemBlock*>(std::malloc(sizeof(MemBlock)));
@@ -149,7 +144,8 @@ size_t MemSize(HMEMBLOCK block) { return block == nullptr ? 0 : block->size; }
 
 HMEMBLOCK MemFree(HMEMBLOCK block) {
   if (block != nullptr) {
-    release(rawOf(block->data), block->room, block->mapped);
+    if (block->mapped) mvplatform::UnmapBytes(mappingOf(block));
+    else std::free(rawOf(block->data));
     std::free(block);
     --g_blocksInUse;
   }

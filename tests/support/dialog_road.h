@@ -5,14 +5,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
-
 #include <functional>
 #include <vector>
 
 #include "doc_fixture.h"
+#include "modal_dialog.h"
 #include "mvdialogs/optdlgfactory.h"
 #include "qt_test_app.h"
 
@@ -30,16 +27,9 @@ class DialogRoad : public DocFixture {
   template <typename Dlg>
   int Run(int funcId, std::function<void(Dlg&)> drive) {
     bool driven = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      auto* typed = dynamic_cast<Dlg*>(dlg);
-      if (typed == nullptr) {
-        ADD_FAILURE() << "no dialog of the expected class is shown";
-        if (dlg) dlg->reject();
-        return;
-      }
+    WhenModal<Dlg>([&](Dlg& dlg) {
       driven = true;
-      drive(*typed);
+      drive(dlg);
     });
     const int rc = doc->ActionExecute(funcId);
     EXPECT_TRUE(driven);

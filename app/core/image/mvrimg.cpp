@@ -44,36 +44,21 @@ int CMvrImg::Copy(const CMvrImg& source) {
     m_Desc = source.m_Desc;
     return 0;
   }
-  HMEMBLOCK copy = DuplicateBlock(source.m_hDib);
-  if (copy == nullptr) {
-    m_Desc = tag_IMAGEDESC{};
-    m_Desc.bottomUp = 1;
-    return -3;
-  }
-  auto* base = static_cast<uint8_t*>(MemLock(copy));
-  const auto* sourceBase = reinterpret_cast<const uint8_t*>(source.m_pHeader);
-  m_hDib = copy;
-  m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(base);
-  m_pBits = base + (source.m_pBits - sourceBase);
-  m_Desc = source.m_Desc;
-  return 0;
+  return InstallCopyOf(source, DuplicateBlock(source.m_hDib));
 }
 
 int CMvrImg::CopyAllButPixels(const CMvrImg& source) {
   if (&source == this) return 0;
   Free();
-  m_Desc = source.m_Desc;
-  if (source.m_hDib == nullptr) return 0;
-  const size_t size = MemSize(source.m_hDib);
-  HMEMBLOCK block = MemAllocForOverwrite(size);
-  if (block == nullptr) {
-    m_Desc = tag_IMAGEDESC{};
-    m_Desc.bottomUp = 1;
-    return -3;
+  if (source.m_hDib == nullptr) {
+    m_Desc = source.m_Desc;
+    return 0;
   }
-  auto* base = static_cast<uint8_t*>(MemLock(block));
+  const size_t size = MemSize(source.m_hDib);
+  if (int rc = InstallCopyOf(source, MemAllocForOverwrite(size))) return rc;
+  auto* base = reinterpret_cast<uint8_t*>(m_pHeader);
   const auto* from = reinterpret_cast<const uint8_t*>(source.m_pHeader);
-  const size_t bitsOffset = static_cast<size_t>(source.m_pBits - from);
+  const size_t bitsOffset = static_cast<size_t>(m_pBits - base);
   const size_t rows = std::min(static_cast<size_t>(m_Desc.stride) * static_cast<size_t>(m_Desc.height),
                                size - bitsOffset);
   const size_t pixels = (static_cast<size_t>(m_Desc.width) * m_Desc.channels * m_Desc.bitsPerSample + 7) / 8;
@@ -83,9 +68,20 @@ int CMvrImg::CopyAllButPixels(const CMvrImg& source) {
     std::memcpy(base + row + pixels, from + row + pixels, m_Desc.stride - pixels);
   }
   std::memcpy(base + bitsOffset + rows, from + bitsOffset + rows, size - bitsOffset - rows);
+  return 0;
+}
+
+int CMvrImg::InstallCopyOf(const CMvrImg& source, HMEMBLOCK block) {
+  if (block == nullptr) {
+    m_Desc = tag_IMAGEDESC{};
+    m_Desc.bottomUp = 1;
+    return -3;
+  }
+  auto* base = static_cast<uint8_t*>(MemLock(block));
   m_hDib = block;
   m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(base);
-  m_pBits = base + bitsOffset;
+  m_pBits = base + (source.m_pBits - reinterpret_cast<const uint8_t*>(source.m_pHeader));
+  m_Desc = source.m_Desc;
   return 0;
 }
 

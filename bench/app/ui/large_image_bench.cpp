@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "bench_qt.h"
 #include "mvcolor.h"
 #include "mvdocument/mvrchild.h"
 #include "mvenv/docenv.h"
@@ -297,12 +298,7 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
   mvbench::OpenCvOnOneThread();
   Register();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return mvbench::RunWithQt(argc, argv);
 }

@@ -75,6 +75,9 @@ class MV_CLASS_EXPORT CMvrImg {
   // Create and CreateEx, with the rows zeroed or left for the caller to write.
   int CreateDib(int width, int height, int bitCount, bool zeroRows);
   int CreateWorking(int width, int height, int bitsPerSample, int colourType, int bottomUp, bool zeroRows);
+  // Installs `block`, of the source's size and layout, with the source's
+  // descriptor; -3 (and empty) for a null block, one that could not be had.
+  int InstallCopyOf(const CMvrImg& source, HMEMBLOCK block);
   // Installs a locked block whose header lies at its start.
   void InstallBlock(HMEMBLOCK block, BITMAPINFOHEADER* header);
   // Moves another container's block and descriptor into this one.
