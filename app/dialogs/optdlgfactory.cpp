@@ -1,8 +1,6 @@
 // The document's way to the option dialogs.
 #include "mvdialogs/optdlgfactory.h"
 
-#include <QApplication>
-
 #include "mvdialogs/affinedlg.h"
 #include "mvdialogs/analyoptdlg.h"
 #include "mvdialogs/avedlg.h"
@@ -16,6 +14,7 @@
 #include "mvdialogs/morphdlg.h"
 #include "mvdialogs/rankdlg.h"
 #include "mvdialogs/recanvasdlg.h"
+#include "mvplatform/busy_cursor.h"
 
 namespace {
 
@@ -27,11 +26,8 @@ class OptionDlgAdapter : public IMvrOptionDlg {
   explicit OptionDlgAdapter(std::unique_ptr<Dialog> dialog) : dialog_(std::move(dialog)) {}
   int ShowModal() override {
     // The document's hourglass is for its work, not for the user's choice.
-    const bool busy = QApplication::overrideCursor() != nullptr;
-    if (busy) QApplication::restoreOverrideCursor();
-    const int result = dialog_->exec() == QDialog::Accepted ? 1 : 0;
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    return result;
+    BusyCursorLifted lifted;
+    return dialog_->exec() == QDialog::Accepted ? 1 : 0;
   }
   void GetParams(tag_OPTCOMMON* common, void* record) override {
     dialog_->GetParams(common, static_cast<Record*>(record));

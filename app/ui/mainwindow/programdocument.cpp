@@ -10,24 +10,7 @@
 #include "mvenv/docenv.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
-
-namespace {
-// The document's hourglass is for its work, not for the user's reading.
-class CursorLifted {
- public:
-  CursorLifted() : busy_(QApplication::overrideCursor() != nullptr) {
-    if (busy_) QApplication::restoreOverrideCursor();
-  }
-  ~CursorLifted() {
-    if (busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  CursorLifted(const CursorLifted&) = delete;
-  CursorLifted& operator=(const CursorLifted&) = delete;
-
- private:
-  bool busy_;
-};
-}  // namespace
+#include "mvplatform/busy_cursor.h"
 
 ProgramDocUi::ProgramDocUi(std::string iniPath) : iniPath_(std::move(iniPath)) {}
 
@@ -42,7 +25,7 @@ std::unique_ptr<IMvrOptionDlg> ProgramDocUi::CreateOptionDlg(const MvrOptionDlgR
 void ProgramDocUi::ShowHistogram(HWINDOW owner, int imageType, const tag_HISTDATA& data) {
   TDlgHist dialog(owner, iniPath_);
   dialog.SetHistogram(imageType, data);  // shown even when a copy failed: it then shows no counts
-  CursorLifted lifted;
+  BusyCursorLifted lifted;  // the hourglass is for the document's work, not for the user's reading
   dialog.exec();
 }
 

@@ -18,3 +18,20 @@ class BusyCursor {
  private:
   bool active_;
 };
+
+// The hourglass taken off for a scope in which the user is asked something
+// (a modal dialog), and put back after; nothing when none was showing.
+class BusyCursorLifted {
+ public:
+  BusyCursorLifted() : lifted_(QGuiApplication::overrideCursor() != nullptr) {
+    if (lifted_) QGuiApplication::restoreOverrideCursor();
+  }
+  ~BusyCursorLifted() {
+    if (lifted_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  BusyCursorLifted(const BusyCursorLifted&) = delete;
+  BusyCursorLifted& operator=(const BusyCursorLifted&) = delete;
+
+ private:
+  bool lifted_;
+};
