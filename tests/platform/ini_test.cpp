@@ -2,19 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "decimal_comma_locale.h"
 #include "mvplatform/ini.h"
 #include "reference_tools.h"
 
 namespace {
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -78,7 +71,7 @@ TEST_F(Ini, WritingAKeyKeepsTheRestOfTheFile) {
   EXPECT_EQ(IniWriteString(path.c_str(), "first", "Added", "a b"), 0);
   EXPECT_EQ(IniWriteString(path.c_str(), "Third", "z", "1"), 0);
   ASSERT_EQ(IniFlush(path.c_str()), 0);
-  EXPECT_EQ(readText(path),
+  EXPECT_EQ(mvtest::ReadText(path),
             "; settings\r\n[First]\r\nKeep=1\r\nwinSIZE=5\r\nAdded=a b\r\n\r\n[Second]\r\nx=y\r\n"
             "[Third]\r\nz=1\r\n");
 }
@@ -100,18 +93,18 @@ TEST_F(Ini, EveryValueReadsBackAsWrittenButLineEnds) {
   // Plain values stay plain text in the file.
   ASSERT_EQ(IniWriteString(path.c_str(), "S", "k", "a b"), 0);
   ASSERT_EQ(IniFlush(path.c_str()), 0);
-  EXPECT_EQ(readText(path), "[S]\nk=a b\n");
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=a b\n");
 }
 
 TEST_F(Ini, WritesWaitInMemoryUntilFlushedOnceThroughARename) {
   writeText(path, "[S]\nk=old\n");
   IniWriteString(path.c_str(), "S", "k", "new");
   IniWriteDouble(path.c_str(), "S", "d", 0.1);
-  EXPECT_EQ(readText(path), "[S]\nk=old\n");
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=old\n");
   EXPECT_EQ(IniGetString(path.c_str(), "S", "k", ""), "new");
   EXPECT_EQ(IniGetDouble(path.c_str(), "S", "d", 0.0), 0.1);
   ASSERT_EQ(IniFlush(path.c_str()), 0);
-  EXPECT_EQ(readText(path), "[S]\nk=new\nd=0.1\n");
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=new\nd=0.1\n");
   // Nothing but the INI is left in the folder.
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
@@ -125,7 +118,7 @@ TEST_F(Ini, FailedFlushKeepsTheWritesPending) {
   EXPECT_EQ(IniGetInt(missing.c_str(), "S", "k", 0), 4);
   std::filesystem::create_directory(dir.file("no-such-folder"));
   EXPECT_EQ(IniFlush(missing.c_str()), 0);
-  EXPECT_EQ(readText(missing), "[S]\nk=4\n");
+  EXPECT_EQ(mvtest::ReadText(missing), "[S]\nk=4\n");
   IniDiscard(missing.c_str());
 }
 
@@ -142,7 +135,7 @@ TEST_F(Ini, DoublesAreWrittenInTheCLocaleUnderADecimalCommaLocale) {
   IniWriteDouble(path.c_str(), "S", "Gain", 0.5);
   IniWriteDouble(path.c_str(), "S", "Sigma", 1.0 / 3.0);
   ASSERT_EQ(IniFlush(path.c_str()), 0);
-  EXPECT_EQ(readText(path), "[S]\nGain=0.5\nSigma=0.3333333333333333\n");
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nGain=0.5\nSigma=0.3333333333333333\n");
   IniDiscard(path.c_str());
   EXPECT_EQ(IniGetDouble(path.c_str(), "S", "Gain", 0.0), 0.5);
   EXPECT_EQ(IniGetDouble(path.c_str(), "S", "Sigma", 0.0), 1.0 / 3.0);

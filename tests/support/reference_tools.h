@@ -32,5 +32,7 @@ int RunPython(const std::string& code, const std::vector<std::string>& args = {}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// The file's bytes as text (empty when it cannot be read).
+std::string ReadText(const std::string& path);
 
 }  // namespace mvtest

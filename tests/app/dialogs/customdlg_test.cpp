@@ -41,11 +41,6 @@ tag_CUSTOMPRM Kernel(int n, double value, int autoCorrect = 0) {
   return r;
 }
 
-std::string FileText(const std::string& path) {
-  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 int g_beeps = 0;
 
 struct ShownCustom : mvtest::ShownDialog<TCustomOptDlg, tag_CUSTOMPRM> {
@@ -355,7 +350,7 @@ TEST(CustomOptDlg, SavingWritesTheCorrectedKernelOfTheSizeShown) {
   ShownCustom s(Common(1), r);
   const std::string path = s.Save("edge.v1.txt");
   EXPECT_TRUE(s.boxes.texts().empty());
-  EXPECT_EQ(FileText(path),
+  EXPECT_EQ(mvtest::ReadText(path),
             "1\n0.500000\n0.500000\n0.500000\n0.500000\n-4.000000\n0.500000\n0.500000\n0.500000\n0.500000\n");
   ASSERT_EQ(s.files.requests().size(), 1u);
   const FileDialogRequest save = s.files.requests()[0];

@@ -28,11 +28,6 @@ using mvtest::DepthRecord;
 
 namespace {
 
-std::string FileText(const std::string& path) {
-  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class DepthDlgTest : public ::testing::Test {
  protected:
   DepthDlgTest() { mvtest::TestApp(); }
@@ -306,7 +301,7 @@ TEST_F(DepthDlgTest, AFailedSaveLeavesTheOldFile) {
   files.QueueAnswer(path);
   dlg->SaveButton->click();
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"LUTテーブルのセーブができませんでした。"});
-  EXPECT_EQ(FileText(path), old);
+  EXPECT_EQ(mvtest::ReadText(path), old);
   // A folder that does not exist: the system's text.
   boxes.Clear();
   DepthRecord lines(2056);

@@ -29,11 +29,6 @@
 
 namespace {
 
-std::string FileText(const std::string& path) {
-  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 using mvtest::DialogRoad;
 
 TEST_F(DialogRoad, SmoothingOkRunsWithTheShownValues) {
@@ -173,7 +168,7 @@ TEST_F(DialogRoad, RankEdgeMorphMonoAndMixerOkMatchTheirWrappers) {
 TEST_F(DialogRoad, CancelAfterTwoPreviewsRestoresTheImageAndStoresNothing) {
   Load(8, 21, 15);
   ASSERT_EQ(prm.WriteAll(), 0);
-  const std::string iniBefore = FileText(prm.IniPath);
+  const std::string iniBefore = mvtest::ReadText(prm.IniPath);
   const auto before = CurrentSamples();
   const tag_OPTCOMMON commonBefore = prm.FuncCommon[9];
   const tag_MONOPRM monoBefore = prm.Mono;
@@ -193,7 +188,7 @@ TEST_F(DialogRoad, CancelAfterTwoPreviewsRestoresTheImageAndStoresNothing) {
   EXPECT_EQ(std::memcmp(&prm.FuncCommon[9], &commonBefore, sizeof commonBefore), 0);
   EXPECT_EQ(std::memcmp(&prm.Mono, &monoBefore, sizeof monoBefore), 0);
   ASSERT_EQ(prm.WriteAll(), 0);
-  EXPECT_EQ(FileText(prm.IniPath), iniBefore);
+  EXPECT_EQ(mvtest::ReadText(prm.IniPath), iniBefore);
 }
 
 TEST_F(DialogRoad, OkStoresTheValuesInTheParameterIni) {
@@ -207,7 +202,7 @@ TEST_F(DialogRoad, OkStoresTheValuesInTheParameterIni) {
                             }),
             0);
   ASSERT_EQ(prm.WriteAll(), 0);
-  const std::string ini = FileText(prm.IniPath);
+  const std::string ini = mvtest::ReadText(prm.IniPath);
   EXPECT_NE(ini.find("Sigma=0.5"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Gain=2.5"), std::string::npos) << ini;
 }

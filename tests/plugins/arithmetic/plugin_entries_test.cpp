@@ -11,11 +11,6 @@
 namespace arithtest {
 namespace {
 
-std::string FileText(const std::string& path) {
-  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string Hex(const char* bytes, size_t n) {
   std::string out;
   char b[4];
@@ -136,7 +131,7 @@ TEST_F(PluginTest, AFreshInstallationKeepsTheHostDefaultsAndWritesEveryKey) {
       "FileName=\nType=0\nWinSize=1\nBorderMethod=1\nAutoPreView=1\nSkipNextDlg=0\nPost.DoABSPrep=0\n"
       "Post.DoABSPost=0\nPost.DoLinear=0\nPost.DoClip=0\nPost.DoNormal=0\nPost.Gain=1\nPost.Offset=0\n"
       "Post.ClipMin=0\nPost.ClipMax=255\n";
-  EXPECT_EQ(FileText(IniPath()), "[Gray8]\n" + keys + "[Rgb8]\n" + keys);
+  EXPECT_EQ(mvtest::ReadText(IniPath()), "[Gray8]\n" + keys + "[Rgb8]\n" + keys);
 }
 
 TEST_F(PluginTest, SettingsRoundTripThroughTheIniAsItsFunctionsReadThem) {
@@ -175,7 +170,7 @@ TEST_F(PluginTest, SettingsRoundTripThroughTheIniAsItsFunctionsReadThem) {
   Stored(kGray).PostProc.Gain = 0.1 + 0.2;
   Stored(kRgb).PostProc.Offset = -1.0 / 3;
   Close();
-  const std::string text = FileText(IniPath());
+  const std::string text = mvtest::ReadText(IniPath());
   EXPECT_NE(text.find("FileName=" + longPath + "\n"), std::string::npos);
   EXPECT_NE(text.find("Post.Gain=0.30000000000000004\n"), std::string::npos) << text;
   EXPECT_NE(text.find("WinSize=7\n"), std::string::npos);
@@ -197,7 +192,7 @@ TEST_F(PluginTest, NumbersStayInTheCLocaleUnderADecimalComma) {
   EXPECT_EQ(Stored(kRgb).PostProc.ClipMax, 100.0);
   Stored(kRgb).PostProc.Offset = 0.75;
   Close();
-  const std::string text = FileText(IniPath());
+  const std::string text = mvtest::ReadText(IniPath());
   EXPECT_NE(text.find("Post.Gain=2.5\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Post.Offset=0.75\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Post.ClipMax=100\n"), std::string::npos) << text;

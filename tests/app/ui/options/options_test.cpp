@@ -25,11 +25,6 @@
 
 namespace {
 
-std::string FileText(const std::string& path) {
-  const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class OptionsTest : public ::testing::Test {
  protected:
   OptionsTest() : env(dir.file("movra32")), prm(dir.file("movra32")) {
@@ -51,9 +46,9 @@ class OptionsTest : public ::testing::Test {
 
   std::string Ini() {
     IniFlush(prm.IniPath.c_str());
-    return FileText(prm.IniPath);
+    return mvtest::ReadText(prm.IniPath);
   }
-  std::string DataFile(const char* name) { return FileText(prm.DataDir + "/" + name); }
+  std::string DataFile(const char* name) { return mvtest::ReadText(prm.DataDir + "/" + name); }
   uint8_t EnvEntry(int set, int i) { return static_cast<const uint8_t*>(env.DispLut[set].Lut[0])[i]; }
 
   // Runs the options dialog; `drive` gets it while it is shown.
