@@ -94,6 +94,8 @@ int FuncOfTag(int tag, int currentType) {
   const int funcId = tag & 0xFF;
   return funcId == 4 && currentType == 1 ? 2 : funcId;
 }
+// The histogram and the measurements only read the image.
+bool LeavesImageAlone(int funcId) { return funcId >= 36 && funcId <= 38; }
 }  // namespace
 
 bool clsMvrChild::ActionUpdate(int tag) const { return CanExecute(FuncOfTag(tag, CurrentType())); }
@@ -126,6 +128,7 @@ int clsMvrChild::ActionExecute(int tag) {
   if (rc == 0) {
     rc = ExchangeParams(1);
     if (rc == 0) PushUndo(m_pBackup);
+    if (rc == 0 && !LeavesImageAlone(funcId)) Modified = true;
   }
   if (rc != 0) {
     if (rc != 998 && !m_bReported) ShowError(rc);

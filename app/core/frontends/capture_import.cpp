@@ -18,7 +18,7 @@ int clsMvrFrontEnds::ImportCapture(HMEMBLOCK dib, bool* backedUp) {
   *backedUp = rc == 0;
   if (rc == 0) rc = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->FromDibHandle(dib));
   if (rc == 0) {
-    ImportEnding("新規");
+    ImportEnding(nullptr);
     SendMessage(m_hMain, UM_IMAGECHANGED, 0, 0);
     SendMessage(m_hMain, UM_IMAGERESIZED, 0, 1);
   }

@@ -44,12 +44,14 @@ int clsMvrFrontEnds::TakeBackup() {
 }
 
 // After the new image is in the current slot: stacks emptied, file name set,
-// display and information text rebuilt.
-void clsMvrFrontEnds::ImportEnding(const char* fileName) {
+// display and information text rebuilt. A pasted or captured image (no
+// path) is in no file yet, so it counts as modified.
+void clsMvrFrontEnds::ImportEnding(const char* path) {
   m_Doc.ClearStacks();
   // Nothing restores from the backup any more.
   m_Doc.Backup()->Clear();
-  m_Doc.FileName = fileName;
+  m_Doc.FileName = path != nullptr ? path : "新規";
+  m_Doc.Modified = path == nullptr;
   m_Doc.Current()->MakeDisplay(m_Env.DisplayTables());
   m_Doc.Current()->MakeInfoText();
   // Blocks kept for reuse have the old image's sizes: give them back.

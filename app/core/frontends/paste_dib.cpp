@@ -40,7 +40,7 @@ int clsMvrFrontEnds::PasteDib() {
     if (type != 8 && type != 24) rc = -199;
   }
   if (rc == 0) {
-    ImportEnding("新規");
+    ImportEnding(nullptr);
     SendMessage(m_hMain, UM_IMAGECHANGED, 0, 0);
     SendMessage(m_hMain, UM_IMAGERESIZED, 0, 1);
   } else {

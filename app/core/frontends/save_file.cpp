@@ -7,7 +7,11 @@ int clsMvrFrontEnds::SaveFile(const std::string& path, int format) {
   if (!m_Doc.CanUseImage()) return -105;
   BusyCursor busy;
   const int rc = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->Save(path.c_str(), format));
-  if (rc != 0) m_Doc.ShowError(rc);
-  else m_Doc.FileName = path;
+  if (rc != 0) {
+    m_Doc.ShowError(rc);
+  } else {
+    m_Doc.FileName = path;
+    m_Doc.Modified = false;
+  }
   return rc;
 }

@@ -1,5 +1,6 @@
 // The road of a function: undo and redo, previews, cancel, failures,
 // refusals, option dialogs and plug-in functions.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -327,6 +328,61 @@ TEST_F(Road, PlugInAbortIsShownAsNine99) {
   EXPECT_EQ(doc->ActionExecute(39 + 8 + 2), 998);
   EXPECT_TRUE(boxes.texts().empty());
   PlugIn::prepareAnswer = 0;
+}
+
+// Every change that reaches the image marks it modified (the save-changes
+// question asks then); what only reads it, or ends without a change, does not.
+TEST_F(Road, ChangesThatReachTheImageMarkItModified) {
+  OnePlugIn env;
+  NewDocument(&env);
+  const int plugIn = 39 + 8 + 2;
+  auto previewThen = [&](int answer) {
+    return [this, answer] {
+      SendMessage(main, UM_PREVIEW, 0, 0);
+      return answer;
+    };
+  };
+  struct Case {
+    const char* name;
+    int funcId;
+    std::function<int()> dialog;  // null: the function runs without one
+    int32_t prepare;              // the plug-in's answer to Prepare
+    int rc;
+    bool modified;
+  } cases[] = {
+      {"inversion", 10, nullptr, 0, 0, true},
+      {"median with OK", 14, [] { return 1; }, 0, 0, true},
+      {"median previewed, then OK", 14, previewThen(1), 0, 0, true},
+      {"undo", 0, nullptr, 0, 0, true},
+      {"redo", 1, nullptr, 0, 0, true},
+      {"plug-in", plugIn, nullptr, 0, 0, true},
+      {"median previewed, then Cancel", 14, previewThen(2), 0, 998, false},
+      {"plug-in cancelled", plugIn, nullptr, -990, 998, false},
+      {"histogram", 36, nullptr, 0, 0, false},
+      {"projections", 37, nullptr, 0, 0, false},
+      {"features", 38, nullptr, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(8);
+    ASSERT_EQ(doc->ActionExecute(10), 0);  // something to undo
+    if (c.funcId == 1) ASSERT_EQ(doc->ActionExecute(0), 0);
+    doc->Modified = false;  // as after a save
+    ui.script = c.dialog;
+    PlugIn::prepareAnswer = c.prepare;
+    const auto before = CurrentSamples();
+    EXPECT_EQ(doc->ActionExecute(c.funcId), c.rc);
+    EXPECT_EQ(doc->Modified, c.modified);
+    if (!c.modified) EXPECT_EQ(CurrentSamples(), before);
+  }
+  PlugIn::prepareAnswer = 0;
+
+  // A failed run restores the image and leaves the flag.
+  Load(8);
+  doc->Modified = false;
+  prm.ReCanvas.NewWidth = 0;
+  EXPECT_EQ(doc->ActionExecute(28), -101);
+  EXPECT_FALSE(doc->Modified);
 }
 
 TEST_F(Road, OpenResultWindowKeepsTheDocumentBusyUntilReleased) {

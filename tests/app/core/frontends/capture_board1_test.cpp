@@ -7,15 +7,13 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "dialog_script.h"
+#include "dib_block.h"
 #include "frontends_fixture.h"
-#include "mv/dib.h"
-#include "mvplatform/memblock.h"
 
 namespace {
 using namespace frontendstest;
@@ -53,19 +51,7 @@ std::vector<Script::Step> Cancel() {
   return {{IsCaptureDialog, [](QDialog& d) { Button(d, "CancelBtn")->click(); }}};
 }
 
-// A packed bottom-up DIB block as a capture library hands it over.
-HMEMBLOCK MakeDib(int width, int height, int bits) {
-  const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
-  HMEMBLOCK block = MemAlloc(sizeof(BITMAPINFOHEADER) + stride * height);
-  auto* bytes = static_cast<uint8_t*>(MemLock(block));
-  BITMAPINFOHEADER h{};
-  h.biSize = 40, h.biWidth = width, h.biHeight = height, h.biPlanes = 1, h.biBitCount = static_cast<uint16_t>(bits);
-  h.biSizeImage = static_cast<uint32_t>(stride * height);
-  std::memcpy(bytes, &h, sizeof h);
-  for (size_t i = 0; i < stride * height; ++i) bytes[40 + i] = static_cast<uint8_t>(i / stride);  // row number
-  MemUnlock(block);
-  return block;
-}
+using mvtest::MakeDib;
 
 class CaptureBoard1Test : public FrontEndsTest {
  protected:

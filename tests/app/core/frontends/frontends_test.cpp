@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "mvplatform/usermessages.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
+#include "dib_block.h"
 #include "frontends_fixture.h"
 
 namespace {
@@ -219,6 +221,52 @@ TEST_F(FrontEndsTest, RefusedPasteKeepsImageStacksAndName) {
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(front->PasteDib(), -105);
   ExpectUnchanged(before);
+}
+
+// An image opened from a file or saved to one is as its file; a pasted or
+// captured one is in no file yet. A failed or cancelled way in or out
+// leaves the flag as it was.
+TEST_F(FrontEndsTest, WaysInAndOutSetAndClearTheModifiedFlag) {
+  QImage gray(4, 3, QImage::Format_Grayscale8);
+  gray.fill(50);
+  int captureAnswer = 0;
+  front->Board1Capture = [&](HMEMBLOCK* dib, int32_t) {
+    *dib = mvtest::MakeDib(640, 480, 24);
+    return captureAnswer;
+  };
+  front->AskRawDesc = [](const std::string&, tag_IMAGEDESC&) { return 998; };
+  std::ofstream(Path("x.raw")) << "0123456789";
+  struct Case {
+    const char* name;
+    bool before;
+    std::function<int()> act;
+    bool after;
+  } cases[] = {
+      {"save", true, [&] { return front->SaveFile(Path("saved.bmp"), 1); }, false},
+      {"open", true, [&] { return front->OpenFile(Path("saved.bmp"), 1); }, false},
+      {"paste", false, [&] {
+         QGuiApplication::clipboard()->setImage(gray);
+         return front->PasteDib();
+       }, true},
+      {"capture", false, [&] { return captureAnswer = 0, front->CaptureBoard1(); }, true},
+      {"failed save", true, [&] { return front->SaveFile((root / "no" / "dir" / "x.bmp").string(), 1); }, true},
+      {"failed open", true, [&] { return front->OpenFile(Path("missing.bmp"), 1); }, true},
+      {"cancelled raw open", true, [&] { return front->OpenFile(Path("x.raw"), 0); }, true},
+      {"refused paste", false, [&] {
+         QGuiApplication::clipboard()->clear();
+         return front->PasteDib();
+       }, false},
+      {"cancelled capture", false, [&] { return captureAnswer = 99, front->CaptureBoard1(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ClearStacks();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    doc->Modified = c.before;
+    const int rc = c.act();
+    EXPECT_EQ(rc == 0, c.before != c.after);
+    EXPECT_EQ(doc->Modified, c.after);
+  }
 }
 
 TEST_F(FrontEndsTest, CopyGivesTheDisplayedForm) {

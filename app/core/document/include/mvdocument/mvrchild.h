@@ -139,6 +139,10 @@ class MV_CLASS_EXPORT clsMvrChild {
   const tag_OPTCOMMON& WorkCommon() const { return m_WorkCommon; }
   const MvrWorkRecords& WorkRecords() const { return m_Work; }
   std::string FileName;
+  // The current image differs from its file: set by every run that changes
+  // it (undo and redo included) and by a paste or capture, cleared by a
+  // successful open or save. The save-changes question asks only then.
+  bool Modified = false;
 
  private:
   void SendToMain(unsigned message, intptr_t lParam = 0) const;

@@ -80,7 +80,8 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
  private:
   int AskWithDialog(const std::string& path, tag_IMAGEDESC& desc);
   int TakeBackup();
-  void ImportEnding(const char* fileName);
+  // `path`: the file the image came from; null for a paste or capture.
+  void ImportEnding(const char* path);
   void BindBoard1();
   void BindBoard2();
   // What both captures share: the test-mode question, the import of a
