@@ -45,6 +45,13 @@ int SaveFormat(int type, int filterIndex) {
   }
 }
 
+int SaveFilterIndex(int type, int format) {
+  if (format == kFormatNone) return 0;
+  for (int index = 1; index <= 3; ++index)
+    if (SaveFormat(type, index) == format) return index;
+  return 0;
+}
+
 const char* SuffixOf(int format) {
   switch (format) {
     case kFormatBmp: return ".bmp";

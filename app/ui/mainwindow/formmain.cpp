@@ -154,6 +154,11 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  // Unsaved work: Cancel (or a save that fails) keeps the program open.
+  if (!shutDown_ && g_MainProc && g_MainProc->QuerySaveImage() != 0) {
+    event->ignore();
+    return;
+  }
   ShutDown();
   event->accept();
 }

@@ -53,14 +53,15 @@ void clsMainProc::BindFormActions() {
     Bind(f->Action(("Hist" + std::to_string(i) + "Action").c_str()), [this, i](QAction*) { OpenHistory(0, i); }, {});
   Bind(f->Action("ExitAction"), [f](QAction*) { f->close(); }, {});
   Bind(f->Action("CopyAction"), [f](QAction*) { f->Document()->CopyDib(); }, {});
+  // A paste or capture replaces the image: the user may save it first.
   Bind(f->Action("PasteAction"), [this, f](QAction*) {
-    if (f->Document()->PasteDib() == 0) ImportBookkeeping();
+    if (QuerySaveImage() == 0 && f->Document()->PasteDib() == 0) ImportBookkeeping();
   }, {});
   Bind(f->Action("CaptureWithZEPHCAPAction"), [this, f](QAction*) {
-    if (f->Document()->CaptureBoard1() == 0) ImportBookkeeping();
+    if (QuerySaveImage() == 0 && f->Document()->CaptureBoard1() == 0) ImportBookkeeping();
   }, {});
   Bind(f->Action("CaptureWithQEL9700Action"), [this, f](QAction*) {
-    if (f->Document()->CaptureBoard2() == 0) ImportBookkeeping();
+    if (QuerySaveImage() == 0 && f->Document()->CaptureBoard2() == 0) ImportBookkeeping();
   }, {});
   Bind(f->Action("CloseCpBdAction"), [this](QAction*) { ClearClipboard(); },
        [this](QAction* a) { a->setEnabled(clipboardHasImage_); });

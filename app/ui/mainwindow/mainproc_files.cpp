@@ -36,8 +36,9 @@ int clsMainProc::SaveFile(int, tag_FILEINFO& info) {
   // The name written is settled before anything is asked, and the overwrite
   // question names that file.
   const std::string path = ReplaceSuffix(info.Path, SuffixOf(format));
+  const bool sameFile = savingInPlace_ && path == GetFileName(0);  // the user just asked to save it
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  if (!sameFile && std::filesystem::exists(path, ec)) {
     const std::string text = path + " は既に存在します。\n上書きしますか？";
     if (MessageBoxShow(text.c_str(), kAppTitle, MV_ICON_QUESTION, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2) !=
         MV_ANSWER_YES)
@@ -54,15 +55,55 @@ void clsMainProc::OpenCommand() {
   OpenCurrentDialog(0);
 }
 
-void clsMainProc::SaveCommand() {
+int clsMainProc::SaveCommand() {
   const char* filter = SaveFilterFor(form_->Document()->CurrentType());
   if (!filter) {
     MessageBoxShow("不正な画像モードです。", kAppTitle, MV_ICON_ERROR, MV_BUTTONS_OK);
-    return;
+    return -101;
   }
   tag_FILEINFO info;
   info.Path = InitialSaveName(GetFileName(0), GetDialogPath(0));
   info.Folder = std::filesystem::path(info.Path).parent_path().string();
   SetFilter(0, filter);
-  SaveDialog(0, info);
+  return SaveDialog(0, info);
+}
+
+void clsMainProc::SetModified(int channel) {
+  if (!ValidChannel(channel)) return;
+  const MainDocument* doc = form_->Document();
+  m_Status[channel].Modified = doc && doc->Modified() ? 1 : 0;
+}
+
+int clsMainProc::SaveCurrent(int channel) {
+  if (!ValidChannel(channel)) return -101;
+  const std::string path = GetFileName(channel);
+  // A pasted or captured image has the new-file name, not a file. A raw
+  // file keeps its layout nowhere but in the description it was read with,
+  // which a save does not write back: the user picks the file for it.
+  const int format = FormatFromPath(path);
+  const bool inPlace = !path.empty() && path != m_Data[channel].NewFileName &&
+                       (format == kFormatBmp || format == kFormatTiff);
+  const int index = inPlace ? SaveFilterIndex(form_->Document()->CurrentType(), format) : 0;
+  if (index == 0) {
+    // The question may come from the open command, whose dialog follows with its own filter.
+    const std::string filter = m_Data[channel].Filter;
+    const int rc = SaveCommand();
+    SetFilter(channel, filter);
+    return rc;
+  }
+  m_nCurrent = channel;
+  tag_FILEINFO info;
+  info.Path = path;
+  info.Folder = std::filesystem::path(path).parent_path().string();
+  info.FilterIndex = index;
+  savingInPlace_ = true;
+  const int rc = Save(info);
+  savingInPlace_ = false;
+  return rc;
+}
+
+int clsMainProc::QuerySaveImage() {
+  if (ChannelCount() == 0) return 0;  // before start-up: no image to lose
+  m_nCurrent = 0;
+  return QuerySave();
 }

@@ -383,7 +383,11 @@ TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
   ASSERT_TRUE(g_MainProc->ClipboardHasImage());
   EXPECT_TRUE(form.Action("CloseCpBdAction")->isEnabled());
   ASSERT_TRUE(form.Action("PasteAction")->isEnabled());
+  messages_.Clear();
+  messages_.QueueAnswer(MV_ANSWER_NO);  // the inverted image is not kept
   form.Action("PasteAction")->trigger();
+  ASSERT_EQ(messages_.texts().size(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "データが更新されています。ファイルに保存しますか？");
   EXPECT_EQ(pd->Doc().UndoCount(), 0u);  // a new image
   EXPECT_EQ(g_MainProc->GetFileName(0), pd->Doc().FileName);
   EXPECT_EQ(pixel(), 245);

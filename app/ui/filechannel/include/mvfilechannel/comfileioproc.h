@@ -77,6 +77,9 @@ class MV_CLASS_EXPORT clsComFileIOProc : public clsComWinProc {
   virtual void OnSaveTypeChange(int channel, void* dialog);
   // Brings the modified flags up to date before the save-changes question.
   virtual void SetModified(int channel);
+  // The save the question's Yes runs: to the current file without a dialog,
+  // or SaveAsCurrent when there is none.
+  virtual int SaveCurrent(int channel);
 
   void SetOwner(QWidget* owner) { m_pOwner = owner; }
   int SetIniPath(const char* path);
@@ -95,7 +98,6 @@ class MV_CLASS_EXPORT clsComFileIOProc : public clsComWinProc {
   int OpenFile(int channel, const tag_FILEINFO& info);
   int OpenHistory(int channel, int n);
   int SaveDialog(int channel, const tag_FILEINFO& info);
-  int SaveCurrent(int channel);
   int SaveAsCurrent(int channel);
 
   // On the current channel.

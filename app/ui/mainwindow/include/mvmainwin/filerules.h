@@ -25,6 +25,9 @@ MV_CLASS_EXPORT std::string FileSuffix(const std::string& path);
 MV_CLASS_EXPORT int FormatFromPath(const std::string& path);
 // Format for saving an image of `type` with the 1-based save filter index.
 MV_CLASS_EXPORT int SaveFormat(int type, int filterIndex);
+// The save filter index that writes an image of `type` in `format`; 0 when
+// that type cannot be written in that format.
+MV_CLASS_EXPORT int SaveFilterIndex(int type, int format);
 MV_CLASS_EXPORT const char* SuffixOf(int format);
 // The path with the file name's suffix replaced (or added).
 MV_CLASS_EXPORT std::string ReplaceSuffix(const std::string& path, const char* suffix);

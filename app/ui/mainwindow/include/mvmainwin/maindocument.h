@@ -18,6 +18,8 @@ class MV_CLASS_EXPORT MainDocument : public ViewDocument {
  public:
   // The file name shown in the caption ("新規" after a paste or capture).
   virtual std::string FileName() const = 0;
+  // The current image holds changes that no file has (the save-changes question asks then).
+  virtual bool Modified() const { return false; }
   // Type of the current image (1, 8, 16, 24, 32, 48, 64), 0 without one.
   virtual int CurrentType() const;
   virtual int OpenFile(const std::string& path, int format) = 0;

@@ -26,6 +26,11 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
 
   int LoadFile(int channel, tag_FILEINFO& info) override;
   int SaveFile(int channel, tag_FILEINFO& info) override;
+  // The image channel is modified while the document's image is.
+  void SetModified(int channel) override;
+  // The question's Yes: the current BMP or TIFF file in its own format when
+  // the image fits it, else the save command's dialog.
+  int SaveCurrent(int channel) override;
 
   void Start();
   void BuildActionTable();
@@ -48,7 +53,10 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
 
   // Commands.
   void OpenCommand();
-  void SaveCommand();
+  // 0 saved, 999 cancelled, or the failure's code.
+  int SaveCommand();
+  // The save-changes question before paste, capture or close: 0 go on.
+  int QuerySaveImage();
   void ClearClipboard();
   void ImportBookkeeping();
 
@@ -79,4 +87,5 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
   bool updating_ = false;
   QMetaObject::Connection idle_, clipboard_;
   bool userFuncsOpened_ = false;
+  bool savingInPlace_ = false;  // SaveCurrent writes the current file: no overwrite question
 };

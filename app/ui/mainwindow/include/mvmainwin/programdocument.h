@@ -47,6 +47,7 @@ class MV_CLASS_EXPORT ProgramDocument : public MainDocument {
 
   CMovraChildImg* CurrentSlot() const override { return doc_->CurrentSlot(); }
   std::string FileName() const override { return doc_->FileName; }
+  bool Modified() const override { return doc_->Modified; }
   int CurrentType() const override;
   int OpenFile(const std::string& path, int format) override;
   int SaveFile(const std::string& path, int format) override;
