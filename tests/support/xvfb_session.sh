@@ -84,3 +84,12 @@ mv_wait_closed() {
   echo "$1 did not close"
   return 1
 }
+
+# mv_close_window NAME: asks the visible window whose name matches NAME to
+# close, as a window manager's close button does.
+mv_close_window() {
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+  [ -n "$w" ] || { echo "no window named $1"; return 1; }
+  /usr/bin/python3 "$MV_SUPPORT_DIR/close_window.py" "$w"
+}
