@@ -64,19 +64,24 @@ class SaveQuestion : public ::testing::Test {
  protected:
   SaveQuestion() { mvtest::TestApp(); }
 
-  // The program with work.bmp open (other.bmp second on the recent list),
-  // inverted when `modified`; the capture gets a 640 x 480 frame.
+  // The program (started again when it has ended) with work.bmp freshly
+  // written and open, other.bmp second on the recent list, inverted when
+  // `modified`; the capture gets a 640 x 480 frame.
   void Start(bool modified) {
     WriteGray(work, kWritten, 8);
     WriteGray(other, 99, 6);
-    form = std::make_unique<TFormMain>(dir.file("movra32"), std::vector<std::string>{other});
-    doc = static_cast<ProgramDocument*>(form->Document());
-    doc->FrontEnds().Board1Capture = [](HMEMBLOCK* dib, int32_t) {
-      *dib = mvtest::MakeDib(640, 480, 24);
-      return 0;
-    };
-    form->show();
-    Settle();
+    if (!form || !form->isVisible()) {
+      form.reset();
+      form = std::make_unique<TFormMain>(dir.file("movra32"), std::vector<std::string>{other});
+      doc = static_cast<ProgramDocument*>(form->Document());
+      doc->FrontEnds().Board1Capture = [](HMEMBLOCK* dib, int32_t) {
+        *dib = mvtest::MakeDib(640, 480, 24);
+        return 0;
+      };
+      form->show();
+      Settle();
+    }
+    if (doc->Modified()) boxes.QueueAnswer(MV_ANSWER_NO);  // what the last case left is not kept
     tag_FILEINFO info{work, dir.path(), 1};
     ASSERT_EQ(g_MainProc->OpenFile(0, info), 0);
     if (modified) form->Action("ColorInvAction")->trigger();
@@ -175,7 +180,6 @@ TEST_F(SaveQuestion, EveryActionThatDiscardsTheImageAsksFirst) {
         EXPECT_TRUE(doc->Modified());
         EXPECT_EQ(g_MainProc->View(), g_ChildProc);  // not shut down
       }
-      form.reset();
     }
 }
 
