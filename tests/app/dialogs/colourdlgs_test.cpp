@@ -131,13 +131,10 @@ TEST(ChMixerOptDlg, ChannelCountsDecideLabelsAndEditableCells) {
 // Each row reads as an equation: its output label, then "=", then its
 // cells, close together however wide the dialog is.
 TEST(ChMixerOptDlg, EveryRowIsAnEquationBesideItsCells) {
-  mvtest::TestApp();
-  mvtest::PreviewWindow owner;
-  TChMixerOptDlg dlg(owner.handle());
-  tag_CHMIXPRM record{};
-  record.ChNumOut = 4;
-  dlg.SetParams(4, Common(), record);
-  dlg.show();
+  tag_CHMIXPRM cmyk{};
+  cmyk.ChNumOut = 4;
+  mvtest::ShownDialog<TChMixerOptDlg, tag_CHMIXPRM> shown(Common(), cmyk, int32_t{4});
+  TChMixerOptDlg& dlg = shown.dlg;
   QList<QLabel*> equals;
   for (QLabel* l : dlg.GroupBox1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("=")) equals << l;
