@@ -18,8 +18,8 @@ printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
 import sys
 import numpy as np
 from PIL import Image
-y, x = np.mgrid[0:1000, 0:8192]
-Image.fromarray(((x // 32 + y) % 256).astype(np.uint8)).save(sys.argv[1])
+ramp = (np.arange(8192)[None, :] // 32 + np.arange(1000)[:, None]) % 256
+Image.fromarray(ramp.astype(np.uint8)).save(sys.argv[1])
 PY
 mkdir "$work/want"
 
