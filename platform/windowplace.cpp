@@ -2,6 +2,7 @@
 #include "mvplatform/windowplace.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -41,6 +42,19 @@ WindowPlace WindowPlaceClamp(WindowPlace p, int left, int top, int width, int he
   return p;
 }
 
+WindowPlace WindowPlaceBeside(const WindowPlace& owner, int width, int height, const WindowPlace& area, int below) {
+  const int areaRight = area.left + area.width;
+  WindowPlace p{owner.left + owner.width, owner.top, width, height};
+  if (p.left + width > areaRight) {
+    p.left = owner.left - width;
+    if (p.left < area.left) {
+      p.left = areaRight - width;
+      p.top = below;
+    }
+  }
+  return WindowPlaceClamp(p, area.left, area.top, area.width, area.height);
+}
+
 std::optional<WindowPlace> WindowPlaceParse(const std::string& text) {
   const auto v = ParsePlaceNumbers(text, 4);
   if (!v || (*v)[2] <= 0 || (*v)[3] <= 0) return std::nullopt;
@@ -66,6 +80,23 @@ bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, c
   window->move(p.left, p.top);
   window->resize(p.width, p.height);
   return true;
+}
+
+void WindowMoveBesideOwner(QWidget* window) {
+  QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  QScreen* screen = owner ? owner->screen() : nullptr;
+  if (screen == nullptr) return;
+  const QRect o = owner->frameGeometry();
+  // The window has no frame before it is shown: take the owner's.
+  const QSize frame = o.size() - owner->size();
+  int below = owner->geometry().top();
+  if (auto* main = qobject_cast<QMainWindow*>(owner); main && main->centralWidget())
+    below = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+  const QRect a = screen->availableGeometry();
+  const WindowPlace p = WindowPlaceBeside({o.x(), o.y(), o.width(), o.height()}, window->width() + frame.width(),
+                                          window->height() + frame.height(), {a.x(), a.y(), a.width(), a.height()},
+                                          below);
+  window->move(p.left, p.top);
 }
 
 void WindowPlaceStore(const QWidget* window, const char* ini, const char* section, const char* key) {

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,15 +17,6 @@ namespace {
 constexpr uint64_t kFrameTimeoutMs = 5000;
 // Right and bottom edges of the dialog lie this far beyond the preview's.
 constexpr int kMargin = 16;
-
-QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  // Enter does nothing in this dialog, also on a focused button.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
 }  // namespace
 
 CapturePreview::CapturePreview(const CaptureDib& frame, QWidget* parent) : QWidget(parent), m_Frame(frame) {
@@ -54,10 +44,11 @@ CPollingCaptureDlg::CPollingCaptureDlg(bool testPattern, CaptureDib& frame, QWid
   setModal(true);
 
   auto* group = new QGroupBox(QStringLiteral("カメラ入力"), this);
-  m_pStart = MakeButton("StartBtn", "開始", group);
-  m_pStop = MakeButton("StopBtn", "停止", group);
-  m_pOK = MakeButton("OKBtn", "決定", group);
-  m_pCancel = MakeButton("CancelBtn", "キャンセル", group);
+  m_pStart = capture::MakeButton("StartBtn", "開始", group);
+  m_pStop = capture::MakeButton("StopBtn", "停止", group);
+  m_pOK = capture::MakeButton("OKBtn", "決定", group);
+  m_pCancel = capture::MakeButton("CancelBtn", "キャンセル", group);
+  m_pOK->setDefault(true);
   auto* buttons = new QVBoxLayout(group);
   buttons->addWidget(m_pStart);
   buttons->addWidget(m_pStop);
@@ -79,6 +70,8 @@ CPollingCaptureDlg::CPollingCaptureDlg(bool testPattern, CaptureDib& frame, QWid
   connect(m_pCancel, &QPushButton::clicked, this, [this] { reject(); });
   m_Loop.setInterval(0);
   connect(&m_Loop, &QTimer::timeout, this, [this] { CaptureStep(); });
+  // The default button is a look only: Enter does nothing, also on a focused button.
+  capture::SwallowEnterAndEsc(this);
 
   // OK becomes available once a run has captured a frame.
   m_pCancel->setEnabled(true);
@@ -144,18 +137,6 @@ void CPollingCaptureDlg::CaptureStep() {
 void CPollingCaptureDlg::done(int result) {
   if (m_bRunning) OnStop();
   QDialog::done(result);
-}
-
-void CPollingCaptureDlg::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();  // the dialog ends only by OK or Cancel
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
 }
 
 // A dialog hidden by the program (not minimised by the user) captures no more.

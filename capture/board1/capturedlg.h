@@ -38,7 +38,6 @@ class CPollingCaptureDlg : public QDialog {
   void done(int result) override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

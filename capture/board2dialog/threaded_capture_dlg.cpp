@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -23,14 +22,6 @@ constexpr int kLines = 480;
 constexpr int32_t kFrameTimeoutMs = 5000;
 // Right and bottom edges of the dialog lie this far beyond the preview's.
 constexpr int kMargin = 16;
-
-QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  // OK stays the default button whichever button has the focus.
-  button->setAutoDefault(false);
-  return button;
-}
 
 BITMAPINFOHEADER FrameHeader(int width, int bits) {
   BITMAPINFOHEADER h{};
@@ -73,14 +64,14 @@ CThreadedCaptureDlg::CThreadedCaptureDlg(int board, int width, void* pixels, int
   setModal(true);
 
   auto* camera = new QGroupBox(QStringLiteral("カメラ入力"), this);
-  m_pStart = MakeButton("StartBtn", "開始(&S)", camera);
-  m_pStop = MakeButton("StopBtn", "停止(&E)", camera);
+  m_pStart = capture::MakeButton("StartBtn", "開始(&S)", camera);
+  m_pStop = capture::MakeButton("StopBtn", "停止(&E)", camera);
   auto* cameraButtons = new QVBoxLayout(camera);
   cameraButtons->addWidget(m_pStart);
   cameraButtons->addWidget(m_pStop);
   auto* ending = new QGroupBox(this);
-  m_pOK = MakeButton("OKBtn", "決定(&O)", ending);
-  m_pCancel = MakeButton("CancelBtn", "ｷｬﾝｾﾙ(&C)", ending);
+  m_pOK = capture::MakeButton("OKBtn", "決定(&O)", ending);
+  m_pCancel = capture::MakeButton("CancelBtn", "ｷｬﾝｾﾙ(&C)", ending);
   m_pOK->setDefault(true);
   auto* endingButtons = new QVBoxLayout(ending);
   endingButtons->addWidget(m_pOK);
@@ -102,8 +93,7 @@ CThreadedCaptureDlg::CThreadedCaptureDlg(int board, int width, void* pixels, int
   connect(m_pStop, &QPushButton::clicked, this, [this] { OnStop(); });
   connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_pCancel, &QPushButton::clicked, this, [this] { reject(); });
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  capture::SwallowEnterAndEsc(this);
 
   // OK becomes available once a run has captured a good frame.
   m_pCancel->setEnabled(true);
@@ -233,12 +223,4 @@ void CThreadedCaptureDlg::done(int result) {
     return;
   }
   QDialog::done(result);
-}
-
-bool CThreadedCaptureDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-  }
-  return QDialog::eventFilter(watched, event);
 }

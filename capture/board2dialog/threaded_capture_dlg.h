@@ -43,10 +43,6 @@ class CThreadedCaptureDlg : public QDialog {
   // While a worker runs, ending stops the run and waits for the worker.
   void done(int result) override;
 
- protected:
-  // Esc and Enter never reach a control or the dialog.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void OnStart();
   void OnStop();

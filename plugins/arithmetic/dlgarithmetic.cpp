@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -32,16 +31,6 @@ const QStringList kTypeItems = {
     QStringLiteral("POW"), QStringLiteral("LOG"), QStringLiteral("ATAN"),
 };
 
-// A read-only edit in the button-face colour: it shows a path, the open
-// button sets it.
-void ShowAsReadOnly(QLineEdit* edit) {
-  edit->setReadOnly(true);
-  QPalette palette = edit->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, palette.color(QPalette::Active, QPalette::Button));
-  edit->setPalette(palette);
-}
-
 }  // namespace
 
 TDlgArithmetic::TDlgArithmetic(HWINDOW host) : TRecordOptDlg(host, QStringLiteral("演算")) {
@@ -54,7 +43,7 @@ TDlgArithmetic::TDlgArithmetic(HWINDOW host) : TRecordOptDlg(host, QStringLitera
   GroupBox2 = Named(new QGroupBox(QStringLiteral("画像(&I)")), "GroupBox2");
   Label3 = Named(new QLabel(QStringLiteral("演算する画像")), "Label3");
   EditFileName = Named(new QLineEdit, "EditFileName");
-  ShowAsReadOnly(EditFileName);
+  mvdlg::SetEditReadOnly(EditFileName);  // it shows a path; the open button sets it
   BitBtnOpen = Named(new QPushButton, "BitBtnOpen");
   BitBtnOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   auto* fileRow = new QHBoxLayout;

@@ -59,3 +59,21 @@ TEST(WindowPlace, StoredPlacesAreMovedOntoTheScreenAndBadOnesIgnored) {
   EXPECT_EQ(IniGetString(ini.c_str(), "sys", "stored", ""), "30,40,200,100");
   IniDiscard(ini.c_str());
 }
+
+// A window without a stored place goes right of its owner, else left of it,
+// level with its top; else over the owner at the screen's right edge, below
+// the owner's menus.
+TEST(WindowPlace, BesideTheOwnerWhereTheScreenHasRoom) {
+  const WindowPlace screen{0, 0, 1920, 1080};
+  const struct {
+    WindowPlace owner;
+    WindowPlace want;
+  } cases[] = {
+      {{100, 50, 650, 540}, {750, 50, 560, 420}},     // right
+      {{1200, 50, 650, 540}, {640, 50, 560, 420}},    // left
+      {{700, 900, 650, 540}, {1350, 660, 560, 420}},  // right, lifted onto the screen
+      {{400, 50, 1200, 540}, {1360, 110, 560, 420}},  // neither: the right edge, below the menus
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowPlaceBeside(c.owner, 560, 420, screen, c.owner.top + 60), c.want) << c.owner.left;
+}

@@ -45,24 +45,29 @@ const char* const* LettersOf(int count, bool output) {
 TChMixerOptDlg::TChMixerOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLiteral("チャンネルミキサー オプション")) {
   setObjectName(QStringLiteral("ChMixerOptDlg"));
   GroupBox1 = Named(new QGroupBox(QStringLiteral("割合(&R)")), "GroupBox1");
+  // One equation a row: output label, "=", four weights and the constant,
+  // kept together in the middle of the group.
   auto* grid = new QGridLayout(GroupBox1);
+  constexpr int kFirstCell = 3;
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(kFirstCell + 5, 1);
   for (int j = 0; j < 4; ++j) {
     LabelI[j] = Named(new QLabel, QStringLiteral("LabelI%1").arg(j).toLatin1().constData());
-    grid->addWidget(LabelI[j], 0, j + 2, Qt::AlignCenter);
+    grid->addWidget(LabelI[j], 0, kFirstCell + j, Qt::AlignCenter);
   }
   LabelOff = Named(new QLabel(QStringLiteral("1")), "LabelOff");
-  grid->addWidget(LabelOff, 0, 6, Qt::AlignCenter);
+  grid->addWidget(LabelOff, 0, kFirstCell + 4, Qt::AlignCenter);
   Label1 = Named(new QLabel(QStringLiteral("=")), "Label1");
-  grid->addWidget(Label1, 1, 1);
   for (int r = 0; r < 4; ++r) {
     LabelO[r] = Named(new QLabel, QStringLiteral("LabelO%1").arg(r).toLatin1().constData());
-    grid->addWidget(LabelO[r], r + 1, 0);
+    grid->addWidget(LabelO[r], r + 1, 1, Qt::AlignRight);
+    grid->addWidget(r == 0 ? Label1 : new QLabel(QStringLiteral("=")), r + 1, 2, Qt::AlignCenter);
     for (int j = 0; j < 5; ++j) {
       QLineEdit* edit = new QLineEdit;
       edit->setObjectName(QStringLiteral("C%1%2Edit").arg(j).arg(r));
-      edit->setMaximumWidth(64);
+      edit->setFixedWidth(64);
       Cell[r][j] = edit;
-      grid->addWidget(edit, r + 1, j + 2);
+      grid->addWidget(edit, r + 1, kFirstCell + j);
       clsKeyInCheck& check = checks_[r * 5 + j];
       check.SetFlags(false, true);
       check.SetHandle(edit);

@@ -4,6 +4,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -25,13 +26,37 @@ QFont DialogFont() {
   return font;
 }
 
-void SetEditEnabled(QLineEdit* edit, bool enabled) {
-  edit->setEnabled(enabled);
+int CaptionWidth(const QString& caption) {
+  // Title bars use the desktop's font, bold on most desktops, beside the
+  // window icon and three buttons.
+  constexpr int kTitleBarButtons = 120;
+  if (caption.isEmpty()) return 0;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarButtons;
+}
+
+namespace {
+// The window colour for a box one types in, the button face for one that is
+// not. The face is the buttons' own: a desktop theme may give edit boxes a
+// button colour of their own (white), which would look typeable again.
+void PaintEditFace(QLineEdit* edit, bool typed) {
   QPalette palette = edit->palette();
-  const QPalette& app = QApplication::palette(edit);
-  const QColor colour = enabled ? app.color(QPalette::Active, QPalette::Base) : app.color(QPalette::Active, QPalette::Button);
+  const QColor colour = typed ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
+                              : QApplication::palette("QPushButton").color(QPalette::Active, QPalette::Button);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, QPalette::Base, colour);
   edit->setPalette(palette);
+}
+}  // namespace
+
+void SetEditEnabled(QLineEdit* edit, bool enabled) {
+  edit->setEnabled(enabled);
+  PaintEditFace(edit, enabled);
+}
+
+void SetEditReadOnly(QLineEdit* edit) {
+  edit->setReadOnly(true);
+  PaintEditFace(edit, false);
 }
 
 void CommitOpenEditors(QWidget* root) {

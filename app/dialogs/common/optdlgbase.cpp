@@ -3,10 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,10 +110,33 @@ void TOptDlgBase::SetContent(QLayout* content, QPushButton* preview) {
   buttons->addStretch();
   buttons->addWidget(HideDlgCheck);
   HideDlgCheck->setVisible(false);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(content);
-  layout->addLayout(buttons);
+  auto* row = new QHBoxLayout;
+  row->addLayout(content);
+  row->addLayout(buttons);
+  // The strut keeps the dialog as wide as its caption needs.
+  captionStrut_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addItem(captionStrut_);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
+  FitCaption();
+}
+
+void TOptDlgBase::SetSizeable() {
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // the fixed border set so far goes
+}
+
+void TOptDlgBase::FitCaption() {
+  if (captionStrut_ == nullptr) return;
+  captionStrut_->changeSize(mvdlg::CaptionWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout()->invalidate();
+  layout()->activate();
+}
+
+void TOptDlgBase::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) FitCaption();
 }
 
 void TOptDlgBase::showEvent(QShowEvent* event) {

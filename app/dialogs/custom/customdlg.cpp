@@ -78,7 +78,9 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
   OprGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   OprGrid->verticalHeader()->setDefaultSectionSize(20);
   OprGrid->verticalHeader()->setFixedWidth(28);
-  OprGrid->setFixedSize(28 + 7 * 40 + 24, 24 + 7 * 20 + 24);  // seven cells each way, then it scrolls
+  // At least seven cells each way; the grid grows with the dialog and scrolls.
+  OprGrid->setMinimumSize(28 + 7 * 40 + 24, 24 + 7 * 20 + 24);
+  OprGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   Label6 = Named(new QLabel(QStringLiteral("全てに")), "Label6");
   FillEdit = Named(new QLineEdit(QStringLiteral("0")), "FillEdit");
   FillEdit->setMaximumWidth(80);
@@ -112,13 +114,14 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
   choices->addWidget(AutoCorrectRadioG);
   choices->addStretch();
   auto* top = new QHBoxLayout;
-  top->addWidget(GroupBox4);
+  top->addWidget(GroupBox4, 1);
   top->addLayout(choices);
   auto* content = new QVBoxLayout;
-  content->addLayout(top);
+  content->addLayout(top, 1);
   content->addWidget(OuterRadioG);
   content->addWidget(PostProcFrame1);
   SetContent(content, PreviewButton);
+  SetSizeable();  // a large kernel shows more cells in a larger dialog
 
   fillCheck_.SetFlags(false, true);
   fillCheck_.SetHandle(FillEdit);

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -58,14 +59,21 @@ TDepthOptDlg::TDepthOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QString()) {
     b->setAutoDefault(false);
     choices->addWidget(b);
   }
-  auto* content = new QHBoxLayout;
-  content->addLayout(choices);
+  // The three frames share one place, as large as the largest of them, so
+  // the dialog keeps its size whichever method is shown.
+  framePlace_ = new QWidget(this);
+  auto* frames = new QGridLayout(framePlace_);
+  frames->setContentsMargins(0, 0, 0, 0);
   for (TDepthFrame* frame : {Frame(0), Frame(1), Frame(2)}) {
     frame->hide();
-    content->addWidget(frame, 1);
+    frames->addWidget(frame, 0, 0);
   }
+  auto* content = new QHBoxLayout;
+  content->addLayout(choices);
+  content->addWidget(framePlace_, 1);
   SetContent(content, PreviewButton);
-  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);  // the one sizeable option dialog
+  SetSizeable();
+  FitFramePlace();
   ColorRadioGroup->hide();
   SameCheckBox->hide();
 
@@ -105,6 +113,7 @@ void TDepthOptDlg::SetParams(const tag_OPTCOMMON& common, const tag_DEPTHPRM& re
   SameCheckBox->setVisible(several);
   setWindowTitle(QString::fromUtf8(conv->caption));
   for (int m = 0; m < 3; ++m) Frame(m)->SetConversion(conv->code);
+  FitFramePlace();
   // The method and the channel are brought into their ranges before any
   // frame takes them: a channel the conversion lacks would take the edits
   // and same-for-all would then copy it over the real ones.
@@ -125,6 +134,12 @@ void TDepthOptDlg::GetParams(tag_OPTCOMMON* common, tag_DEPTHPRM* record) {
     for (int m = 0; m < 3; ++m) Frame(m)->GetRecord(&record_);
   *common = common_;
   *record = record_;
+}
+
+void TDepthOptDlg::FitFramePlace() {
+  QSize largest;
+  for (int m = 0; m < 3; ++m) largest = largest.expandedTo(Frame(m)->sizeHint());
+  framePlace_->setMinimumSize(largest);
 }
 
 void TDepthOptDlg::ShowMethodFrame(int method) {

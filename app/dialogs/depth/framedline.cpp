@@ -38,6 +38,7 @@ TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid->setVerticalHeaderLabels(numbers);
   DepthGrid->verticalHeader()->setFixedWidth(20);
   DepthGrid->verticalHeader()->setDefaultSectionSize(20);
+  DepthGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);  // no empty band beside the rules
   // All sixteen rules in view.
   DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + kMaxLineRules * 20 + 4);
   DepthGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -60,6 +60,8 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid = Named(new QTableWidget(kPageEntries, 2), "DepthGrid");
   DepthGrid->setHorizontalHeaderLabels({QStringLiteral("入力値"), QStringLiteral("出力値")});
   DepthGrid->verticalHeader()->hide();
+  // The two columns share the grid's width: no empty band beside them.
+  DepthGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   DepthGrid->verticalHeader()->setDefaultSectionSize(20);
   DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + 16 * 20 + 4);
   DepthGrid->setItemDelegateForColumn(1, new DigitsDelegate(DepthGrid));

@@ -22,6 +22,7 @@ using mvdlg::Named;
 
 namespace {
 constexpr int kSigmaSteps = 15000;  // thousandths: sigma 0.000 .. 15.000
+constexpr int kSigmaBarMinWidth = 240;  // 16 pixels a unit
 
 // Whole thousandths, truncated. The product of a three-decimal number and
 // 1000 can fall a hair below the whole number the text names (1.001 gives
@@ -52,11 +53,17 @@ TAveOptDlg::TAveOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLiteral("平
   SigmaTrackBar->setTickPosition(QSlider::TicksBelow);
   SigmaEdit = Named(new QLineEdit, "SigmaEdit");
   SigmaEdit->setMaxLength(6);
+  // The edit holds six characters; the bar takes the rest of the group, so
+  // that its 15 units can be told apart.
+  SigmaEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 12);
+  SigmaTrackBar->setMinimumWidth(kSigmaBarMinWidth);
   auto* sigmaLayout = new QGridLayout(GroupBox2);
   sigmaLayout->addWidget(SigmaTrackBar, 0, 0, 1, 2);
   sigmaLayout->addWidget(new QLabel(QStringLiteral("0.0")), 1, 0, Qt::AlignLeft);
   sigmaLayout->addWidget(new QLabel(QStringLiteral("15.0")), 1, 1, Qt::AlignRight);
-  sigmaLayout->addWidget(SigmaEdit, 0, 2);
+  sigmaLayout->addWidget(SigmaEdit, 0, 2, Qt::AlignTop);
+  sigmaLayout->setColumnStretch(0, 1);
+  sigmaLayout->setColumnStretch(1, 1);
   OuterRadioG = MakeBorderRadioGroup();
   PreViewCheck = Named(new QCheckBox(QStringLiteral("バーのスライド・詳細の選択でプレビューを実行(&U)")), "PreViewCheck");
   frame_ = PostProcFrame1 = new TPostProcFrame;

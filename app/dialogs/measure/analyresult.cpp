@@ -128,7 +128,8 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
   // FormCreate: the stored place, then always in front.
-  WindowPlaceRestore(this, iniPath_.c_str(), "sys", "resultwindow");
+  // Without one it opens beside the main window, clear of its menu.
+  if (!WindowPlaceRestore(this, iniPath_.c_str(), "sys", "resultwindow")) WindowMoveBesideOwner(this);
   ShowFrontCheck->setChecked(true);
 }
 

@@ -2,43 +2,61 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
-#include <map>
+#include <algorithm>
 #include <string>
 
 #include "layout_tables.h"
+#include "tool_icons.h"
 #include "mvmainwin/formmain.h"
 #include "mvview/childproc.h"
 
 using namespace mvmain;
 
 namespace {
-// Tool-bar pictures from the style where one fits; the rest show their text.
-QIcon ToolIcon(QWidget* w, const std::string& name) {
-  static const std::map<std::string, QStyle::StandardPixmap> icons = {
-      {"OpenAction", QStyle::SP_DialogOpenButton},  {"SaveAsAction", QStyle::SP_DialogSaveButton},
-      {"UndoAction", QStyle::SP_ArrowBack},         {"RedoAction", QStyle::SP_ArrowForward},
-      {"OptionAction", QStyle::SP_FileDialogDetailedView},
-  };
-  auto it = icons.find(name);
-  return it == icons.end() ? QIcon() : w->style()->standardIcon(it->second);
-}
+// A status-bar panel as wide as the longest text it shows, in its font; in a
+// narrow window the panels give way (clipping their texts) rather than overlap.
+class StatusPanelLabel : public QLabel {
+ public:
+  StatusPanelLabel(const QFont& font, const QString& longest, QWidget* parent) : QLabel(parent) {
+    setFont(font);
+    setMargin(kPadding);
+    width_ = fontMetrics().horizontalAdvance(longest) + 2 * kPadding + 2;
+  }
+  QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
-// Short tool-button texts of the actions without a style picture.
-const char* ToolText(const std::string& name) {
-  static const std::map<std::string, const char*> texts = {
-      {"CopyAction", "コピー"},   {"PasteAction", "貼付"},   {"ZoomAction", "拡大"},
-      {"WideAction", "縮小"},     {"Dsp100Action", "1:1"},   {"DspAllAction", "全体"},
-      {"JumpMarkAction", "ジャンプ"}, {"GridAction", "グリッド"}, {"DumpAction", "ピクセル値"},
-      {"FreeAction", "常時更新"},
-  };
-  auto it = texts.find(name);
-  return it == texts.end() ? nullptr : it->second;
-}
+ private:
+  static constexpr int kPadding = 2;
+  int width_ = 0;
+};
+
+// The menu bar's items with less padding than the desktop style gives them,
+// so that every menu, the Tools menu of the beta functions too, fits the
+// window's designed width.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuBarItem) s.setWidth(std::min(s.width(), size.width() + kItemPadding));
+    return s;
+  }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    return metric == PM_MenuBarItemSpacing ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  static constexpr int kItemPadding = 12;
+};
+
+// The longest texts of the three panels: pointer coordinates, a CMYK pixel
+// value, and an image of five-digit sides with the longest type name.
+const char* const kLongestStatusTexts[3] = {" X:99999 Y:99999", " 255, 255, 255, 255 (FF, FF, FF, FF)",
+                                            " 99999×99999  (CMYK 16bit) "};
 }  // namespace
 
 void TFormMain::BuildLayout() {
@@ -49,10 +67,12 @@ void TFormMain::BuildLayout() {
 
   for (int i = 0; i < kActionCount; ++i) {
     const ActionDef& d = kActions[i];
-    auto* a = new QAction(QString::fromUtf8(d.caption), this);
+    // A separator shows no caption: a menu would draw its text beside the line.
+    const bool separator = std::string(d.caption) == "-";
+    auto* a = new QAction(separator ? QString() : QString::fromUtf8(d.caption), this);
     a->setObjectName(QString::fromUtf8(d.name));
     if (*d.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
-    if (std::string(d.caption) == "-") a->setSeparator(true);
+    if (separator) a->setSeparator(true);
     if (d.funcId >= 0) a->setData(d.funcId);
     // Shortcuts work whatever widget has the focus, and even for actions in
     // no visible menu (Save).
@@ -88,6 +108,9 @@ void TFormMain::BuildLayout() {
       }
     }
   }
+  auto* menuStyle = new MenuBarStyle;
+  menuStyle->setParent(menuBar());
+  menuBar()->setStyle(menuStyle);
   for (const char* const* m = kMenuBar; *m; ++m) menuBar()->addMenu(Menu(*m));
   Menu("ToolMenuItem")->menuAction()->setVisible(false);
   for (int s = 0; s < 4; ++s)
@@ -107,7 +130,7 @@ void TFormMain::BuildLayout() {
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setMovable(false);
   bar->setIconSize(QSize(16, 16));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (const char* const* item = kToolBarItems; *item; ++item) {
     const std::string name = *item;
     if (name == "|") {
@@ -121,27 +144,18 @@ void TFormMain::BuildLayout() {
       bar->addWidget(labelRate_);
     } else {
       QAction* a = Action(*item);
+      a->setIcon(ToolBarIcon(name));
+      a->setIconVisibleInMenu(false);  // the pictures belong to the tool bar; the menus stay as they were
+      a->setToolTip(ToolTipOfCaption(a->text()));
       bar->addAction(a);
-      if (QWidget* button = bar->widgetForAction(a)) {
-        const QIcon icon = ToolIcon(this, name);
-        if (!icon.isNull()) {
-          a->setIcon(icon);
-          if (auto* tb = qobject_cast<QToolButton*>(button)) tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        } else if (const char* text = ToolText(name)) {
-          a->setIconText(QString::fromUtf8(text));
-        }
-      }
     }
   }
 
-  const int widths[3] = {120, 390, 150};
   QFont mono(QStringLiteral("Noto Sans Mono CJK JP"));
   mono.setPixelSize(13);
   for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel(statusBar());
+    panels_[i] = new StatusPanelLabel(mono, QString::fromUtf8(kLongestStatusTexts[i]), statusBar());
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panels_[i]->setFixedWidth(widths[i]);
-    panels_[i]->setFont(mono);
     if (i == 0) panels_[i]->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(panels_[i]);
   }

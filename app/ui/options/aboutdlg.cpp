@@ -18,7 +18,9 @@
 using mvdlg::Named;
 
 namespace {
-constexpr const char* kMakerAddress = "https://www.example.com/movra/";
+// The maker publishes no web address: the link stays hidden rather than
+// lead to a wrong page.
+constexpr const char* kMakerAddress = "";
 
 // A label that runs `clicked` on a left click.
 class LinkLabel : public QLabel {
@@ -59,14 +61,19 @@ TAboutDlg::TAboutDlg(QWidget* owner, std::function<TVersionInfo()> versionInfo)
   Comments->setFont(linkFont);
   Comments->setStyleSheet(QStringLiteral("color: blue;"));
   Comments->setCursor(Qt::PointingHandCursor);
+  Comments->setVisible(!Comments->text().isEmpty());
   OKButton = Named(new QPushButton(QStringLiteral("OK")), "OKButton");
   OKButton->setDefault(true);
 
   auto* panel = new QGridLayout;
   panel->addWidget(ProgramIcon, 0, 0, 2, 1, Qt::AlignTop);
   panel->addWidget(ProductNameLabel, 0, 1, 1, 2);
-  panel->addWidget(Label1, 1, 1);
-  panel->addWidget(VersionLabel, 1, 2);
+  // The version follows its label at once, however long the other lines are.
+  auto* version = new QHBoxLayout;
+  version->addWidget(Label1);
+  version->addWidget(VersionLabel);
+  version->addStretch();
+  panel->addLayout(version, 1, 1, 1, 2);
   panel->addWidget(CopyrightLabel, 2, 1, 1, 2);
   panel->addWidget(Comments, 3, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
@@ -99,7 +106,9 @@ void TAboutDlg::FormShow() {
   }
 }
 
-void TAboutDlg::CommentsClick() { QDesktopServices::openUrl(QUrl(Comments->text())); }
+void TAboutDlg::CommentsClick() {
+  if (!Comments->text().isEmpty()) QDesktopServices::openUrl(QUrl(Comments->text()));
+}
 
 void RunAboutDlg(QWidget* owner) {
   TAboutDlg dialog(owner);

@@ -26,6 +26,14 @@ MV_CLASS_EXPORT std::optional<std::vector<int>> ParsePlaceNumbers(const std::str
 MV_CLASS_EXPORT WindowPlace WindowPlaceClamp(WindowPlace place, int areaLeft, int areaTop, int areaWidth,
                                              int areaHeight);
 
+// The top-left corner for a window of frame size `size` beside the owner's
+// frame `owner`, within `area`: right of the owner, else left of it, level
+// with its top. Where neither side has room it lies over the owner at the
+// area's right edge, its top at `below` (where the owner's menu and tool
+// bar end), so that those stay in sight.
+MV_CLASS_EXPORT WindowPlace WindowPlaceBeside(const WindowPlace& owner, int width, int height, const WindowPlace& area,
+                                              int below);
+
 // "%d,%d,%d,%d" with spaces allowed around the numbers; nothing unless all
 // four are numbers and the size is positive.
 MV_CLASS_EXPORT std::optional<WindowPlace> WindowPlaceParse(const std::string& text);
@@ -35,5 +43,8 @@ MV_CLASS_EXPORT std::string WindowPlaceFormat(const WindowPlace& place);
 // kept on the screen it names or else the primary one. false, and the window
 // keeps its place, when the key is empty or not a valid place.
 MV_CLASS_EXPORT bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, const char* key);
+// Moves a window that has no stored place beside the window of its parent
+// (WindowPlaceBeside on the parent's screen); nothing without a parent.
+MV_CLASS_EXPORT void WindowMoveBesideOwner(QWidget* window);
 // Writes the window's place to the key.
 MV_CLASS_EXPORT void WindowPlaceStore(const QWidget* window, const char* ini, const char* section, const char* key);

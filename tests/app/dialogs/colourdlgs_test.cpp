@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "message_recorder.h"
 #include "mvdialogs/chmixerdlg.h"
@@ -121,6 +125,32 @@ TEST(ChMixerOptDlg, ChannelCountsDecideLabelsAndEditableCells) {
       for (int j = 0; j < 5; ++j)
         EXPECT_EQ(dlg.Cell[r][j]->isEnabled(), r < c.editableRows && (j == 4 || j < c.channels))
             << dlg.Cell[r][j]->objectName().toStdString();
+  }
+}
+
+// Each row reads as an equation: its output label, then "=", then its
+// cells, close together however wide the dialog is.
+TEST(ChMixerOptDlg, EveryRowIsAnEquationBesideItsCells) {
+  tag_CHMIXPRM cmyk{};
+  cmyk.ChNumOut = 4;
+  mvtest::ShownDialog<TChMixerOptDlg, tag_CHMIXPRM> shown(Common(), cmyk, int32_t{4});
+  TChMixerOptDlg& dlg = shown.dlg;
+  QList<QLabel*> equals;
+  for (QLabel* l : dlg.GroupBox1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("=")) equals << l;
+  ASSERT_EQ(equals.size(), 4);
+  EXPECT_TRUE(equals.contains(dlg.Label1));
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    const QRect out = dlg.LabelO[r]->geometry(), cell = dlg.Cell[r][0]->geometry();
+    auto eq = std::find_if(equals.begin(), equals.end(), [&](QLabel* l) {
+      return std::abs(l->geometry().center().y() - cell.center().y()) <= 2;
+    });
+    ASSERT_NE(eq, equals.end());
+    const QRect e = (*eq)->geometry();
+    EXPECT_LT(out.left(), e.left());
+    EXPECT_LE(e.right(), cell.left());
+    EXPECT_LE(cell.left() - out.left(), 60) << "the label sits beside its row";
   }
 }
 

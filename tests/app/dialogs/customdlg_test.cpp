@@ -2,7 +2,9 @@
 // fill, the two automatic corrections, and loading and saving kernel files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -102,6 +104,25 @@ TEST(CustomOptDlg, GridHeadersRunFromMinusNToN) {
   EXPECT_EQ(s.Cell(2, 2), QStringLiteral("25"));
   EXPECT_EQ(s.dlg.SizeComboBox->currentIndex(), 1);
   EXPECT_EQ(s.dlg.FillEdit->text(), QStringLiteral("0"));
+}
+
+// A 51 x 51 kernel does not fit at the opening size: the grid scrolls, and
+// a person who enlarges the dialog sees more cells.
+TEST(CustomOptDlg, TheDialogResizesAndTheGridScrolls) {
+  ShownCustom s(Common(25), Kernel(25, 1.0));
+  QTableWidget* grid = s.dlg.OprGrid;
+  ASSERT_EQ(grid->columnCount(), 51);
+  EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GT(grid->verticalScrollBar()->maximum(), 0);
+  const QSize opened = s.dlg.size(), cells = grid->viewport()->size();
+  EXPECT_GE(cells.width(), 7 * grid->columnWidth(0)) << "seven cells each way at least";
+  EXPECT_GE(cells.height(), 7 * grid->rowHeight(0));
+  EXPECT_GT(s.dlg.maximumWidth(), opened.width());
+  s.dlg.resize(opened + QSize(400, 200));
+  QApplication::processEvents();
+  EXPECT_EQ(s.dlg.size(), opened + QSize(400, 200));
+  EXPECT_GE(grid->viewport()->width(), cells.width() + 300);
+  EXPECT_GE(grid->viewport()->height(), cells.height() + 150);
 }
 
 TEST(CustomOptDlg, SizeChangesKeepTheOuterCoefficients) {

@@ -195,6 +195,31 @@ TEST_F(DepthDlgTest, MethodSwitchReadsAndShowsTheNewFrame) {
   EXPECT_EQ(Params(*dlg).Valid, 0);
 }
 
+// The dialog opens at one size whichever method the record stores, for
+// each kind of conversion, and switching the method keeps it; the table
+// page's two columns fill their grid.
+TEST_F(DepthDlgTest, TheSizeDoesNotFollowTheMethod) {
+  for (int code : {2056, 2064, 12336}) {
+    SCOPED_TRACE(code);
+    QSize first;
+    for (int method = 0; method < 3; ++method) {
+      DepthRecord rec(code);
+      rec.r.MethodSelect = method;
+      auto dlg = Open(rec.r);
+      if (method == 0) first = dlg->size();
+      EXPECT_EQ(dlg->size(), first) << "stored method " << method;
+      dlg->MethodRadioGroup->Button((method + 1) % 3)->click();
+      EXPECT_EQ(dlg->size(), first) << "switched from " << method;
+    }
+    DepthRecord rec(code);
+    rec.r.MethodSelect = 2;
+    auto dlg = Open(rec.r);
+    QTableWidget* grid = dlg->FrameDLUT->DepthGrid;
+    const int columns = grid->columnWidth(0) + grid->columnWidth(1);
+    EXPECT_GE(columns, grid->viewport()->width() - 1) << "no empty band beside the columns";
+  }
+}
+
 // --- Files ------------------------------------------------------------------
 
 struct Kind {

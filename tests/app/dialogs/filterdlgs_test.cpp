@@ -58,6 +58,17 @@ TEST(AveOptDlg, EveryBarPositionSurvivesItsOwnText) {
   }
 }
 
+// The bar spans 0 to 15: it takes the group's width, the six-character
+// edit beside it only what its text needs.
+TEST(AveOptDlg, TheSigmaBarTakesTheWidth) {
+  ShownAve s(OptCommon(), tag_AVEPRM{1, 0, 15.0});
+  const int bar = s.dlg.SigmaTrackBar->width(), edit = s.dlg.SigmaEdit->width();
+  EXPECT_GE(bar, 15 * 16) << "16 pixels a unit";
+  EXPECT_GE(bar, 3 * edit);
+  EXPECT_LE(s.dlg.SigmaEdit->fontMetrics().horizontalAdvance(s.dlg.SigmaEdit->text()),
+            s.dlg.SigmaEdit->contentsRect().width());
+}
+
 TEST(AveOptDlg, BoxAverageGreysSigmaButStillReadsIt) {
   ShownAve s(OptCommon(), tag_AVEPRM{0, 0, 2.0});
   EXPECT_FALSE(s.dlg.SigmaTrackBar->isEnabled());

@@ -2,7 +2,9 @@
 // refusals that keep the coordinate and affine dialogs open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,6 +252,28 @@ TEST(ReCanvasOptDlg, SizesBeyond32BitsReachTheDocumentAsNoImageSize) {
     QTest::mouseClick(s.dlg.OKBtn, Qt::LeftButton);
     s.Read();
     EXPECT_EQ(s.record.NewHeight, size) << text;
+  }
+}
+
+// A title bar shows its caption beside the window icon and three buttons:
+// the narrow geometry dialogs are at least that wide, in the desktop's bold
+// font, whatever their controls need.
+int CaptionNeeds(const QString& caption) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(caption) + 3 * 24 + 16;
+}
+
+TEST(GeometryDialogs, AreAsWideAsTheirCaptions) {
+  Shown<TReCanvasOptDlg, tag_RECANVASPRM> canvas(Common(0), tag_RECANVASPRM{640, 480, 640, 480, 0, 0, 0});
+  Shown<TDeInterlaceOptDlg, tag_DEINTERPRM> deinterlace(Common(0), tag_DEINTERPRM{0, 0});
+  Shown<TAffineOptDlg, tag_AFFINEPRM> affine(Common(), Affine());
+  const QDialog* dialogs[] = {&canvas.dlg, &deinterlace.dlg, &affine.dlg};
+  for (const QDialog* d : dialogs)
+    EXPECT_GE(d->width(), CaptionNeeds(d->windowTitle())) << d->windowTitle().toStdString();
+  for (int mode = 0; mode < 4; ++mode) {
+    ShownCoord coord(Common(), Affine(), int32_t{mode});
+    EXPECT_GE(coord.dlg.width(), CaptionNeeds(coord.dlg.windowTitle())) << mode;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -116,6 +117,27 @@ TEST(OptionDialogKeys, GroupMnemonicsFocusAndButtonMnemonicsClick) {
   // A mnemonic clicks the way a mouse does: pressed, then released a moment later.
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.owner.previews == 1; }));
   EXPECT_TRUE(s.dlg.isVisible());
+}
+
+// Boxes that cannot be typed in take the buttons' face, also where the
+// desktop gives edit boxes a white button colour of their own.
+TEST(EditFace, ReadOnlyAndDisabledBoxesTakeTheButtonFace) {
+  mvtest::TestApp();
+  const QPalette general = QApplication::palette();
+  QPalette editTheme = general;
+  editTheme.setColor(QPalette::Button, Qt::white);
+  QApplication::setPalette(editTheme, "QLineEdit");
+  const QColor face = QApplication::palette("QPushButton").color(QPalette::Button);
+  ASSERT_NE(face, QColor(Qt::white));
+  QLineEdit readOnly, disabled, enabled;
+  mvdlg::SetEditReadOnly(&readOnly);
+  mvdlg::SetEditEnabled(&disabled, false);
+  mvdlg::SetEditEnabled(&enabled, true);
+  EXPECT_TRUE(readOnly.isReadOnly());
+  EXPECT_EQ(readOnly.palette().color(QPalette::Base), face);
+  EXPECT_EQ(disabled.palette().color(QPalette::Disabled, QPalette::Base), face);
+  EXPECT_EQ(enabled.palette().color(QPalette::Base), QApplication::palette(&enabled).color(QPalette::Base));
+  QApplication::setPalette(general);  // drops the class palette again
 }
 
 TEST(OptionDialog, HiddenBoxCarriesSkipNextDlgAndIsNeverShown) {

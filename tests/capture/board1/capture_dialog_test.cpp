@@ -123,12 +123,17 @@ TEST_F(CaptureDialogTest, LayoutTextsAndStartingState) {
                           EXPECT_EQ(d.width() - (preview->x() + preview->width()), 16);
                           EXPECT_EQ(d.height() - (preview->y() + preview->height()), 16);
                           ASSERT_EQ(d.focusWidget(), Button(&d, "StartBtn"));
-                          // Esc and Enter do nothing.
-                          for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-                            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                            QApplication::sendEvent(d.focusWidget(), &press);
-                            EXPECT_TRUE(d.isVisible()) << key;
-                          }
+                          // Esc and Enter do nothing, also on the default button 決定.
+                          QPushButton* ok = Button(&d, "OKBtn");
+                          EXPECT_TRUE(ok->isDefault());
+                          ok->setEnabled(true);
+                          for (QWidget* target : {d.focusWidget(), static_cast<QWidget*>(ok)})
+                            for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                              QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                              QApplication::sendEvent(target, &press);
+                              EXPECT_TRUE(d.isVisible()) << key;
+                            }
+                          ok->setEnabled(false);
                           checked = true;
                           Click(d, "CancelBtn");
                         }}});

@@ -1,5 +1,6 @@
 // The plug-in's dialog: its controls, what it shows, the operand checks with
 // their messages on OK and on preview, the preview message, the open button.
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <fstream>
@@ -41,6 +42,8 @@ TEST_F(DialogTest, ControlsCaptionsAndWhatItShows) {
     EXPECT_TRUE(group->isAncestorOf(d.file));
     EXPECT_TRUE(group->isAncestorOf(d.open));
     EXPECT_TRUE(d.file->isReadOnly());
+    EXPECT_EQ(d.file->palette().color(QPalette::Base), QApplication::palette("QPushButton").color(QPalette::Button))
+        << "the button face";
     EXPECT_EQ(d.type->title(), QStringLiteral("演算方法(&T)"));
     const QStringList items = {"和", "差",  "積",    "商",          "余",  "MAX", "MIN", "AND",
                                "OR", "XOR", "2乗和", "2乗和平方根", "POW", "LOG", "ATAN"};

@@ -71,11 +71,14 @@ class MV_CLASS_EXPORT TDepthOptDlg : public TRecordOptDlg<tag_DEPTHPRM> {
   int ReadDialog();
   int UpdateEnables();
   void ShowMethodFrame(int method);
+  // The frames' place takes the size of the largest frame of the conversion.
+  void FitFramePlace();
   // The channel and same-for-all switches: `step` on each frame, then the
   // enable step; the first frame that fails shows its message (line, bit, table).
   void SwitchFrames(const std::function<int(TDepthFrame*)>& step, const QString (&failures)[3]);
   void FileStep(bool save);
 
+  QWidget* framePlace_ = nullptr;
   int channels_ = 1;
   bool framesHaveRecord_ = false;
   std::string tableFolder_;

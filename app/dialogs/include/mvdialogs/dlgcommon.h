@@ -22,6 +22,12 @@ MV_CLASS_EXPORT void ShowInfo(const QString& text);
 // window colour when enabled, the button face when not.
 MV_CLASS_EXPORT void SetEditEnabled(QLineEdit* edit, bool enabled);
 
+// The client width a window needs for its title bar to show `caption` whole.
+MV_CLASS_EXPORT int CaptionWidth(const QString& caption);
+
+// A box that shows a value set by the program: read-only, in the button face.
+MV_CLASS_EXPORT void SetEditReadOnly(QLineEdit* edit);
+
 // The font of the dialogs and result windows (a Japanese UI font, 12 px).
 MV_CLASS_EXPORT QFont DialogFont();
 

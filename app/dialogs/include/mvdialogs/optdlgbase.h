@@ -24,6 +24,7 @@ class QComboBox;
 class QGroupBox;
 class QLayout;
 class QPushButton;
+class QSpacerItem;
 class TRadioGroup;
 
 class MV_CLASS_EXPORT TOptDlgBase : public QDialog {
@@ -94,14 +95,21 @@ class MV_CLASS_EXPORT TOptDlgBase : public QDialog {
   static TRadioGroup* MakeBlankRadioGroup();
   // Puts the dialog's own controls beside the button column (OK, Cancel,
   // then the preview button where there is one).
+  // Never narrower than its caption needs.
   void SetContent(QLayout* content, QPushButton* preview);
+  // The user may resize the dialog (SetContent makes a fixed border).
+  void SetSizeable();
 
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   int32_t busy_ = 0;
 
  private:
+  void FitCaption();
+
   HWINDOW owner_ = nullptr;
+  QSpacerItem* captionStrut_ = nullptr;
   bool previewing_ = false;
   unsigned previewMessage_ = UM_PREVIEW;
   intptr_t previewWParam_ = 0;

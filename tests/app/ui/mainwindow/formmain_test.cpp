@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QUrl>
@@ -433,6 +436,85 @@ TEST_F(FormMainTest, ToolsMenuShowsThePlugInFunctionsWithBeta) {
   form->Action("ShowBetaAction")->trigger();  // beta off
   EXPECT_FALSE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
   EXPECT_FALSE(form->Action("User10Action")->isVisible());
+}
+
+// At its designed size, with the beta functions and a plug-in (all nine
+// menus), every menu, every tool button and the longest status texts show
+// whole; at the smallest size the status panels give way without overlapping.
+TEST_F(FormMainTest, TheDesignedSizeShowsEveryMenuToolAndStatusText) {
+  std::filesystem::create_directories(dir_.file("UserFunc"));
+  std::filesystem::copy_file(std::string(MV_MAINWIN_PLUGIN_DIR) + "/1plug.mvl", dir_.file("UserFunc/1plug.mvl"));
+  const std::string ini = program_ + ".ini";
+  IniWriteString(ini.c_str(), "Option", "Beta", "1");
+  IniFlush(ini.c_str());
+  auto form = Make();
+  form->show();
+  Settle();
+  ASSERT_TRUE(form->Menu("ToolMenuItem")->menuAction()->isVisible());
+
+  QMenuBar* bar = form->menuBar();
+  EXPECT_FALSE(bar->findChild<QToolButton*>("qt_menubar_ext_button")->isVisible());
+  int menus = 0;
+  for (QAction* m : bar->actions()) {
+    if (!m->isVisible()) continue;
+    ++menus;
+    EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(m))) << m->text().toStdString();
+  }
+  EXPECT_EQ(menus, 9);
+
+  const struct {
+    const char* action;
+    const char* tip;
+  } tools[] = {
+      {"OpenAction", "開く"},         {"SaveAsAction", "名前を付けて保存"},
+      {"UndoAction", "元に戻す"},     {"RedoAction", "やり直し"},
+      {"CopyAction", "コピー"},       {"PasteAction", "新規画像として貼り付け"},
+      {"ZoomAction", "拡大"},         {"WideAction", "縮小"},
+      {"Dsp100Action", "等倍表示"},   {"DspAllAction", "全体表示"},
+      {"JumpMarkAction", "ポインタへジャンプ"}, {"GridAction", "グリッド"},
+      {"DumpAction", "ピクセル値画面の表示"}, {"FreeAction", "ピクセル表示の常時更新"},
+      {"OptionAction", "オプション"},
+  };
+  auto* toolBar = form->findChild<QToolBar*>("ToolBar1");
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_FALSE(toolBar->findChild<QToolButton*>("qt_toolbar_ext_button")->isVisible());
+  for (const auto& t : tools) {
+    QAction* a = form->Action(t.action);
+    EXPECT_FALSE(a->icon().isNull()) << t.action;
+    EXPECT_EQ(a->toolTip().toStdString(), t.tip);
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a));
+    ASSERT_NE(button, nullptr) << t.action;
+    EXPECT_TRUE(button->isVisible()) << t.action;
+    EXPECT_TRUE(toolBar->rect().contains(button->geometry())) << t.action;
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << t.action;
+  }
+  // The recent files' separator draws no caption beside its line.
+  EXPECT_TRUE(form->Action("HistSepaAction")->isSeparator());
+  EXPECT_TRUE(form->Action("HistSepaAction")->text().isEmpty());
+
+  const struct {
+    int panel;
+    const char* text;
+  } texts[] = {
+      {0, " X:8191 Y:8191"},
+      {1, " 255, 255, 255, 255 (FF, FF, FF, FF)"},
+      {2, " 8192×8192  (Gray 8bit) "},
+      {2, " 16384×16384  (CMYK 16bit) "},
+  };
+  for (const auto& t : texts) {
+    QLabel* panel = form->StatusPanel(t.panel);
+    const QString text = QString::fromUtf8(t.text);
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width()) << t.text;
+  }
+
+  form->resize(300, 300);
+  Settle();
+  ASSERT_EQ(form->width(), 300);
+  for (int i = 0; i < 3; ++i) {
+    const QRect r = form->StatusPanel(i)->geometry();
+    EXPECT_TRUE(form->statusBar()->rect().contains(r)) << i;
+    if (i > 0) EXPECT_LT(form->StatusPanel(i - 1)->geometry().right(), r.left()) << i;
+  }
 }
 
 TEST_F(FormMainTest, DroppingThreeFilesOpensTheFirst) {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -171,6 +173,23 @@ TEST_F(Program, ClosingTheMainWindowClosesAnOpenResultWindowFirst) {
   // The window's place reached the INI that the main window saved.
   EXPECT_NE(IniText().find("resultwindow="), std::string::npos);
   form.reset();  // the leak checker sees the result arrays freed
+}
+
+// With no place stored the result window opens beside the main window, or,
+// where the screen has no room for that (as here), clear of its menu and
+// tool bar.
+TEST_F(Program, TheFirstResultWindowLeavesTheMenuInSight) {
+  OpenPicture();
+  Run<TAnalyColOptDlg>("AnalyColAction", [](TAnalyColOptDlg& d) { d.OKBtn->click(); });
+  TFormAnalyResult* w = ui->ResultWindow(1);
+  ASSERT_NE(w, nullptr);
+  Settle();
+  const QRect menus(form->menuBar()->mapToGlobal(QPoint(0, 0)),
+                    form->centralWidget()->mapToGlobal(QPoint(form->width(), -1)));
+  EXPECT_FALSE(w->frameGeometry().intersects(menus));
+  EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
+  w->Button1->click();
+  Settle();
 }
 
 TEST_F(Program, TheHistogramWindowShowsTheCurrentImage) {

@@ -17,7 +17,14 @@ TEST(AboutDlg, ShowsTheProjectVersion) {
   EXPECT_EQ(d.VersionLabel->text().toStdString(), MV_PROJECT_VERSION);
   EXPECT_FALSE(d.ProductNameLabel->text().isEmpty());
   EXPECT_EQ(d.Label1->text(), "Version");
-  EXPECT_TRUE(d.Comments->text().startsWith("https://"));
+  // No address is published: none is shown, and a click on the hidden link opens nothing.
+  EXPECT_TRUE(d.Comments->text().isEmpty());
+  EXPECT_FALSE(d.Comments->isVisible());
+  d.CommentsClick();
+  // The version follows its label, not the width of the longer lines.
+  const int gap = d.VersionLabel->geometry().left() - d.Label1->geometry().right();
+  EXPECT_GT(gap, 0);
+  EXPECT_LE(gap, 12);
   d.OKButton->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
 }

@@ -1,5 +1,6 @@
 // TAboutDlg: the program's description, version and legal notice from its
-// version record, and the maker's web address, which opens on a click.
+// version record, and the maker's web address (none is published, so the
+// link stays hidden), which opens on a click.
 #pragma once
 #include <QDialog>
 
