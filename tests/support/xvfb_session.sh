@@ -15,10 +15,12 @@ mv_xvfb_prepare() {
 }
 
 # mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a new
-# virtual screen, 1024x768 unless given.
+# virtual screen, 1024x768 unless given. The search for a free display starts
+# at a random number: tests run in parallel, and two xvfb-run that pick the
+# same number leave one of them waiting for a server that never starts.
 mv_xvfb_run() {
   chmod +x "$1"
-  xvfb-run -a -s "-screen 0 ${2:-1024x768}x24" "$1"
+  xvfb-run -a -n $((100 + RANDOM % 30000)) -s "-screen 0 ${2:-1024x768}x24" "$1"
 }
 
 # mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit.
