@@ -25,6 +25,13 @@ QFont DialogFont() {
   return font;
 }
 
+void KeepInFront(QWidget* window, bool inFront) {
+  const bool shown = window->isVisible();
+  const Qt::WindowFlags type = inFront ? Qt::Dialog : Qt::Window;
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | type);
+  if (shown) window->show();  // changing the flags hides a window
+}
+
 void SetEditEnabled(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
   QPalette palette = edit->palette();
