@@ -23,6 +23,76 @@ mv_xvfb_run() {
   xvfb-run -a -n $((100 + RANDOM % 30000)) -s "-screen 0 ${2:-1024x768}x24" "$1"
 }
 
+# mv_histogram_fixture IMAGE WANT: writes a gray BMP whose levels 0..127
+# are twice as common as 128..255, and the part of its histogram plot the
+# screen must then show: levels 1..119 (x = 2 .. 240) along the top line
+# (the highest count reaches it), white below, the base line at row 127.
+mv_histogram_fixture() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+levels = np.arange(256, dtype=np.uint8)
+img = np.stack([levels, levels, np.concatenate([levels[:128], levels[:128]])])
+Image.fromarray(img).save(sys.argv[1])
+want = np.full((128, 239, 3), 255, np.uint8)
+want[0] = 0
+want[127] = 0
+Image.fromarray(want).save(sys.argv[2])
+PY
+}
+
+# mv_start_wm: starts a window manager (openbox) on the screen and waits for
+# it. Without one, windows stack in the order they were mapped and a
+# stay-on-top window is like any other; with one, windows stack by their
+# types and states as on a person's desktop. Call before mv_start_program;
+# the manager ends with the screen. The test skips without openbox (see
+# mv_xvfb_prepare_wm).
+mv_start_wm() {
+  local i
+  openbox --sm-disable >/dev/null 2>&1 &
+  for i in $(seq 1 40); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.25
+  done
+  echo "the window manager did not start"
+  return 1
+}
+
+# mv_xvfb_prepare_wm PROGRAM: mv_xvfb_prepare for a session with a window
+# manager; skips (77) without openbox or xprop as well.
+mv_xvfb_prepare_wm() {
+  command -v openbox >/dev/null || { echo "openbox missing"; exit 77; }
+  command -v xprop >/dev/null || { echo "xprop missing"; exit 77; }
+  mv_xvfb_prepare "$1"
+}
+
+# mv_stacked_above UPPER LOWER: true when the window manager stacks window
+# UPPER (an id as xdotool prints it) above window LOWER.
+mv_stacked_above() {
+  local order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g')
+  /usr/bin/python3 - "$1" "$2" $order <<'PY'
+import sys
+upper, lower, *stack = sys.argv[1:]
+ids = [int(w, 16) for w in stack]  # bottom to top
+sys.exit(0 if ids.index(int(upper)) > ids.index(int(lower)) else 1)
+PY
+}
+
+# mv_windows_overlap A B: true when the rectangles of windows A and B (ids
+# as xdotool prints them) share pixels.
+mv_windows_overlap() {
+  local a b
+  a=$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | cut -d= -f2)
+  b=$(xdotool getwindowgeometry --shell "$2" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | cut -d= -f2)
+  /usr/bin/python3 - $a $b <<'PY'
+import sys
+ax, ay, aw, ah, bx, by, bw, bh = map(int, sys.argv[1:])
+sys.exit(0 if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah else 1)
+PY
+}
+
 # mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit.
 mv_start_program() {
   unset QT_QPA_PLATFORM

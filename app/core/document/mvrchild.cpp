@@ -180,12 +180,16 @@ int clsMvrChild::RunPreview() {
     return -504;
   }
   BusyScope busy(m_pUi);
+  const tag_IMAGEDESC before = m_pCurrent->GetMain()->GetDesc();
   int rc;
   try {
     rc = Execute();
   } catch (...) {
     rc = -999;
   }
+  // The view lays itself out for the size on show, also a failed run's.
+  const tag_IMAGEDESC& after = m_pCurrent->GetMain()->GetDesc();
+  if (after.width != before.width || after.height != before.height) SendToMain(UM_IMAGERESIZED, 0);
   if (rc == 0)
     SendToMain(UM_REFRESHVIEW, 0);
   else

@@ -36,6 +36,13 @@ int CaptionWidth(const QString& caption) {
   return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarButtons;
 }
 
+void KeepInFront(QWidget* window, bool inFront) {
+  const bool shown = window->isVisible();
+  const Qt::WindowFlags type = inFront ? Qt::Dialog : Qt::Window;
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | type);
+  if (shown) window->show();  // changing the flags hides a window
+}
+
 namespace {
 // The window colour for a box one types in, the button face for one that is
 // not. The face is the buttons' own: a desktop theme may give edit boxes a

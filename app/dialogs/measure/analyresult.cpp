@@ -210,11 +210,7 @@ void TFormAnalyResult::SelectionStep(int row) {
   SendMessage(owner_, UM_HIGHLIGHTVALUE, level, InversePalleteCheckBox->isChecked() ? 1 : 0);
 }
 
-void TFormAnalyResult::ShowFrontCheckClick() {
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, ShowFrontCheck->isChecked());
-  if (shown) show();  // changing the flags hides a window
-}
+void TFormAnalyResult::ShowFrontCheckClick() { mvdlg::KeepInFront(this, ShowFrontCheck->isChecked()); }
 
 void TFormAnalyResult::closeEvent(QCloseEvent* event) {
   // FormCloseQuery: never refused.

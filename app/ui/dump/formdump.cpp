@@ -61,8 +61,8 @@ QFrame* Bevel(const char* name) {
 
 }  // namespace
 
-TFormDump::TFormDump(const std::string& iniPath)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+TFormDump::TFormDump(const std::string& iniPath, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       iniPath_(iniPath) {
   setObjectName(QStringLiteral("FormDump"));
@@ -155,11 +155,7 @@ TFormDump::~TFormDump() {
   IniFlush(iniPath_.c_str());
 }
 
-void TFormDump::ShowFrontClick() {
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, chkShowFront->isChecked());
-  if (shown) show();  // changing the flags hides a window
-}
+void TFormDump::ShowFrontClick() { mvdlg::KeepInFront(this, chkShowFront->isChecked()); }
 
 void TFormDump::closeEvent(QCloseEvent* event) {
   event->accept();  // FormClose: hidden, not destroyed

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     TFormMain form(program, arguments);
     form.RunOptionDialog = [](QWidget* owner) { return RunOptionDlg(owner, *g_Env, *g_MovraPrm); };
     form.RunAboutDialog = [](QWidget* owner) { RunAboutDlg(owner); };
-    TFormDump dump(g_Env->IniPath);  // hidden until the pixel-value command shows it
+    // Hidden until the pixel-value command shows it; destroyed before its owner.
+    TFormDump dump(g_Env->IniPath, &form);
     form.SetDumpWindow(&dump);
     form.show();
     rc = app.exec();

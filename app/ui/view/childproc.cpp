@@ -188,8 +188,7 @@ void TChildProc::ToggleWhole() {
     savedLabel_ = zoomText_;
     savedH_ = HScroll();
     savedV_ = VScroll();
-    const tag_IMAGEDESC& d = document_->CurrentSlot()->GetMain()->GetDesc();
-    zoom_ = CalcFitZoom(ClientWidth(), ClientHeight(), d.width, d.height);
+    zoom_ = FitZoom();
     scrollZoom_ = zoom_;
     UpdateScrollRanges();
     zoomText_ = kFitLabel;
@@ -222,27 +221,48 @@ void TChildProc::OnRefreshView(intptr_t lParam) {
 void TChildProc::OnImageResized(intptr_t lParam) {
   RebuildPictures();
   if (lParam != 0 || !ImageShown()) {
-    SetScroll(0, 0);
-    pointer_ = {kNoPointer, kNoPointer};
-    if (ImageShown()) {
-      SetZoom(kZoom1);
-    } else {
-      UpdateScrollRanges();
-    }
-    scrollZoom_ = kZoom1;
-    lastZoom_ = kZoom1;
-  } else {
-    UpdateScrollRanges();
+    ShowNewImage();
+    return;
   }
+  // A fitted image stays fitted whatever size it takes.
+  if (FitMode()) zoom_ = FitZoom();
+  UpdateScrollRanges();
+}
+
+void TChildProc::ShowNewImage() {
+  pointer_ = {kNoPointer, kNoPointer};
+  // The read-out belongs to the image the mouse was over.
+  coordText_.clear();
+  pixelText_.clear();
+  scrollZoom_ = kZoom1;
+  lastZoom_ = kZoom1;
+  const bool shown = ImageShown();
+  if (shown) {
+    *options_.dspAll = 0;
+    zoom_ = kZoom1;
+    quarterFlag_ = QuarterFlagFor(kZoom1);
+    zoomText_ = ZoomLabel(kZoom1);
+  }
+  // From the top-left corner: the ranges keep a position at an unchanged zoom.
+  SetScroll(0, 0);
+  UpdateScrollRanges();
+  Notify(UM_STATUSTEXT, 0, 0);
+  if (!shown) return;
+  const tag_IMAGEDESC& d = document_->CurrentSlot()->GetMain()->GetDesc();
+  const Point centre = VisibleCentre(0, 0, ClientWidth(), ClientHeight(), zoom_, d.width, d.height);
+  Notify(UM_POINTERMOVED, centre.x, centre.y);
+  Notify(UM_IMAGECHANGED, 0, 0);
 }
 
 void TChildProc::OnViewResize() {
   if (settingRanges_) return;
-  if (FitMode() && ImageShown()) {
-    const tag_IMAGEDESC& d = document_->CurrentSlot()->GetMain()->GetDesc();
-    zoom_ = CalcFitZoom(ClientWidth(), ClientHeight(), d.width, d.height);
-  }
+  if (FitMode() && ImageShown()) zoom_ = FitZoom();
   UpdateScrollRanges();
+}
+
+int TChildProc::FitZoom() const {
+  const tag_IMAGEDESC& d = document_->CurrentSlot()->GetMain()->GetDesc();
+  return CalcFitZoom(ClientWidth(), ClientHeight(), d.width, d.height);
 }
 
 void TChildProc::RebuildPictures() {

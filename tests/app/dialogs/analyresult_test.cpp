@@ -364,7 +364,9 @@ TEST_F(Measure, ThePlaceIsKeptInTheIni) {
   TFormAnalyResult again(owner.handle(), Ini());
   EXPECT_EQ(again.pos(), QPoint(40, 50));
   EXPECT_EQ(again.size(), QSize(300, 200));
-  EXPECT_TRUE(again.windowFlags() & Qt::WindowStaysOnTopHint);
+  // In front of the main window, below its modal dialogs.
+  EXPECT_EQ(again.windowType(), Qt::Dialog);
+  EXPECT_FALSE(again.windowFlags() & Qt::WindowStaysOnTopHint);
   IniDiscard(Ini().c_str());
 }
 

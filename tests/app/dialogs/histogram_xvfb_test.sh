@@ -9,20 +9,7 @@ program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-/usr/bin/python3 - "$work/img.bmp" "$work/want.png" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-levels = np.arange(256, dtype=np.uint8)
-img = np.stack([levels, levels, np.concatenate([levels[:128], levels[:128]])])
-Image.fromarray(img).save(sys.argv[1])
-# Levels 1..119 of the plot (x = 2 .. 240): the top line at row 0, white
-# below it, the base line at row 127 (h = 127; the highest count reaches 0).
-want = np.full((128, 239, 3), 255, np.uint8)
-want[0] = 0
-want[127] = 0
-Image.fromarray(want).save(sys.argv[2])
-PY
+mv_histogram_fixture "$work/img.bmp" "$work/want.png"
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail

@@ -31,6 +31,14 @@ MV_CLASS_EXPORT void SetEditReadOnly(QLineEdit* edit);
 // The font of the dialogs and result windows (a Japanese UI font, 12 px).
 MV_CLASS_EXPORT QFont DialogFont();
 
+// "In front" for a modeless window of the program: a window owned by its
+// parent, kept in front of it but below the modal dialogs and message boxes
+// opened later (a stay-on-top window would cover them and leave the program
+// looking frozen). Not a tool window, whose keys would be shared with the
+// owner's. Otherwise an ordinary window. A shown window is shown again after
+// the change.
+MV_CLASS_EXPORT void KeepInFront(QWidget* window, bool inFront);
+
 // Gives `widget` its control name and returns it.
 template <typename T>
 T* Named(T* widget, const char* name) {

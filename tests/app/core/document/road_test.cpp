@@ -95,6 +95,28 @@ TEST_F(Road, CancelAfterPreviewsRestoresTheImage) {
   EXPECT_EQ(SentMessages(), (std::vector<unsigned>{UM_REFRESHVIEW, UM_REFRESHVIEW, UM_REFRESHVIEW}));
 }
 
+// A preview that changes the size says so before the repaint, so the view
+// lays itself out for it; a preview at the size on show does not.
+TEST_F(Road, PreviewThatChangesTheSizeSaysSo) {
+  Load(8);  // 16 x 12
+  prm.ReCanvas.NewWidth = 20;
+  prm.ReCanvas.NewHeight = 12;
+  std::vector<std::vector<unsigned>> perPreview;
+  ui.script = [&] {
+    for (int i = 0; i < 2; ++i) {
+      sent.clear();
+      EXPECT_EQ(SendMessage(main, UM_PREVIEW, 0, 0), 0);
+      perPreview.push_back(SentMessages());
+    }
+    sent.clear();
+    return 2;
+  };
+  EXPECT_EQ(doc->ActionExecute(28), 998);
+  EXPECT_EQ(perPreview, (std::vector<std::vector<unsigned>>{{UM_IMAGERESIZED, UM_REFRESHVIEW}, {UM_REFRESHVIEW}}));
+  EXPECT_EQ(Width(), 16);
+  EXPECT_EQ(SentMessages(), (std::vector<unsigned>{UM_IMAGECHANGED, UM_IMAGERESIZED, UM_REFRESHVIEW}));
+}
+
 TEST_F(Road, PreviewsWithMirrorThenOkGiveOneMedian) {
   Load(8);
   prm.FuncCommon[14].BorderMethod = 4;

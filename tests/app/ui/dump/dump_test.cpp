@@ -259,12 +259,31 @@ TEST_F(Dump, CsvIsSavedInShiftJisAndItsPathProposedAgain) {
   EXPECT_EQ(IniGetString(Ini().c_str(), "Dump", "File", ""), path);
 }
 
+// In front of its owner, the main window, as a window the owner's modal
+// dialogs and message boxes come above; never stay-on-top, which covers
+// them. Unticked, an ordinary window; a shown window stays shown.
+TEST_F(Dump, KeptInFrontOfItsOwnerNotOfItsModalWindows) {
+  QWidget owner;
+  TFormDump d(Ini(), &owner);
+  EXPECT_EQ(d.parentWidget(), &owner);
+  EXPECT_TRUE(d.chkShowFront->isChecked());
+  EXPECT_EQ(d.windowType(), Qt::Dialog);
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+  d.show();
+  d.chkShowFront->setChecked(false);
+  EXPECT_EQ(d.windowType(), Qt::Window);
+  EXPECT_TRUE(d.isVisible());
+  d.chkShowFront->setChecked(true);
+  EXPECT_EQ(d.windowType(), Qt::Dialog);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 TEST_F(Dump, PlaceFromTheIniIsUsedOnlyWhenItIsOne) {
   IniWriteString(Ini().c_str(), "sys", "dumpwindow", "10,20,-300,200");
   {
     TFormDump d(Ini());
     EXPECT_EQ(d.size(), QSize(687, 350));
-    EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
     d.move(30, 40);
     d.resize(400, 300);
   }

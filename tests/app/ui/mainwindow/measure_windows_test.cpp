@@ -1,10 +1,11 @@
-// The measurement windows, the histogram window and the pixel-value window
-// in the program: the real main window, document, view and dialogs.
+// The measurement windows, the histogram window, the pixel-value window and
+// the view in the program: the real main window, document, view and dialogs.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <fstream>
@@ -25,10 +27,12 @@
 #include "movra_image_builder.h"
 #include "mvdialogs/analyoptdlg.h"
 #include "mvdialogs/analyresult.h"
+#include "mvdialogs/coorddlg.h"
 #include "mvdialogs/histdlg.h"
 #include "mvdump/formdump.h"
 #include "mvenv/env.h"
 #include "mvmainwin/formmain.h"
+#include "mvmainwin/mainproc.h"
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/usermessages.h"
@@ -73,6 +77,24 @@ class Program : public ::testing::Test {
     ASSERT_EQ(doc->OpenFile(bmp, 1), 0);
     Settle();
   }
+  // Opens a new gray (or RGB) file of the size.
+  void OpenImage(const char* name, int width, int height, int channels = 1) {
+    CMovraImg img;
+    std::vector<uint16_t> s(static_cast<size_t>(width) * height * channels);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint16_t>(i * 7 % 251);
+    mvtest::MakeMovraImage(img, width, height, 8, channels, s);
+    img.SetType(8 * channels);
+    const std::string bmp = dir.file(name);
+    ASSERT_EQ(img.Save(bmp.c_str(), 1), 0);
+    ASSERT_EQ(doc->OpenFile(bmp, 1), 0);
+    Settle();
+  }
+  // The action as a person finds it: enabled by the idle pass, then used.
+  void Press(const char* action) {
+    g_MainProc->UpdateActions();
+    form->Action(action)->trigger();
+    Settle();
+  }
   // Triggers the action; `drive` gets the modal window it opens and ends it.
   template <typename Window>
   void Run(const char* action, std::function<void(Window&)> drive) {
@@ -100,6 +122,81 @@ class Program : public ::testing::Test {
   ProgramDocument* doc = nullptr;
   ProgramDocUi* ui = nullptr;
 };
+
+// In fit mode the view fits every size the image takes: the resize's
+// preview, its run, undo and redo. The scroll bars stay without range.
+TEST_F(Program, FitModeFollowsAResizeItsPreviewUndoAndRedo) {
+  OpenImage("big.bmp", 900, 900);
+  Press("DspAllAction");
+  ASSERT_TRUE(g_ChildProc->FitMode());
+  QWidget* client = g_ChildProc->PaintBox();
+  auto expectFitted = [&](int size, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(doc->Doc().Current()->GetMain()->GetDesc().width, size);
+    EXPECT_TRUE(g_ChildProc->FitMode());
+    EXPECT_EQ(g_ChildProc->Zoom(), mvview::CalcFitZoom(client->width(), client->height(), size, size));
+    EXPECT_LE(size * g_ChildProc->Zoom() / 1024, client->height());  // the whole image on show
+    EXPECT_EQ(g_ChildProc->ScrollBox()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(g_ChildProc->ScrollBox()->verticalScrollBar()->maximum(), 0);
+  };
+  expectFitted(900, "opened");
+  const int fitted900 = g_ChildProc->Zoom();
+  ASSERT_LT(fitted900, 1024);
+  Run<TCoordinateOptDlg>("ReSizeAction", [&](TCoordinateOptDlg& d) {
+    d.XValueEdit->setText(QStringLiteral("2"));
+    d.YValueEdit->setText(QStringLiteral("2"));
+    if (!d.CheckBox1->isChecked()) d.CheckBox1->click();  // the canvas takes the new size
+    d.Button2->click();
+    expectFitted(1800, "previewed");
+    d.OKBtn->click();
+  });
+  Settle();
+  expectFitted(1800, "resized");
+  EXPECT_LT(g_ChildProc->Zoom(), fitted900);
+  Press("UndoAction");
+  expectFitted(900, "undone");
+  EXPECT_EQ(g_ChildProc->Zoom(), fitted900);
+  Press("RedoAction");
+  expectFitted(1800, "redone");
+  // Out of fit mode at 1:1 every edge of the new size can be reached.
+  Press("DspAllAction");
+  EXPECT_EQ(g_ChildProc->Zoom(), 1024);
+  EXPECT_EQ(g_ChildProc->ScrollBox()->horizontalScrollBar()->maximum(), 1800 - client->width());
+  EXPECT_EQ(g_ChildProc->ScrollBox()->verticalScrollBar()->maximum(), 1800 - client->height());
+}
+
+// A new image, opened or pasted, starts 1:1 at the top-left corner, and
+// the status bar no longer reads out the pixel of the image before.
+TEST_F(Program, ANewImageStartsAtTheCornerWithoutTheLastReadOut) {
+  auto hover = [&] {
+    g_ChildProc->MouseMove(QPoint(4, 5));
+    ASSERT_FALSE(form->StatusPanel(0)->text().isEmpty());
+    ASSERT_FALSE(form->StatusPanel(1)->text().isEmpty());
+  };
+  auto expectNew = [&](const char* info) {
+    EXPECT_EQ(g_ChildProc->Zoom(), 1024);
+    EXPECT_EQ(form->RateLabel()->text(), QStringLiteral("等倍"));
+    EXPECT_EQ(g_ChildProc->HScroll(), 0);
+    EXPECT_EQ(g_ChildProc->VScroll(), 0);
+    EXPECT_EQ(form->StatusPanel(0)->text(), QString());
+    EXPECT_EQ(form->StatusPanel(1)->text(), QString());
+    EXPECT_EQ(form->StatusPanel(2)->text().toStdString(), info);
+  };
+  OpenImage("rgb.bmp", 3000, 3000, 3);
+  Press("DspAllAction");
+  hover();
+  OpenImage("gray.bmp", 3000, 3000);
+  expectNew(" 3000×3000  (Gray 8bit) ");
+  Press("Dsp25Action");
+  EXPECT_EQ(g_ChildProc->Zoom(), 256);
+  hover();
+  QImage pasted(2000, 1500, QImage::Format_RGB32);
+  pasted.fill(qRgb(10, 20, 30));
+  QGuiApplication::clipboard()->setImage(pasted);
+  Settle();
+  Press("PasteAction");
+  expectNew(" 2000×1500  (RGB 8bit) ");
+}
 
 TEST_F(Program, ProjectionCurvesLieOverTheViewAtEveryZoomUntilTheWindowCloses) {
   OpenPicture();

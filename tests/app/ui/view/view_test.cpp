@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,17 @@ class ViewTest : public ::testing::Test {
   }
 
   void Load(int w, int h) {
+    Resize(w, h);
+    view_->OnImageResized(1);
+  }
+
+  // The document's image takes another size (the view is not told).
+  void Resize(int w, int h) {
     CMovraImg* img = doc_.slot.GetMain();
     ASSERT_EQ(img->CreateTyped(w, h, 8), 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) img->RowPtr(y)[x] = static_cast<uint8_t>(Value(x, y));
     ASSERT_EQ(doc_.slot.MakeDisplay(tag_DISPLAYLUT{}), 0);
-    view_->OnImageResized(1);
   }
 
   QImage Paint() {
@@ -291,6 +297,85 @@ TEST_F(ViewTest, NewImageResetsZoomPointerAndFit) {
   EXPECT_FALSE(view_->FitMode());
   EXPECT_EQ(view_->Pointer().x, mvview::kNoPointer);
   EXPECT_EQ(view_->HScroll(), 0);
+}
+
+// In fit mode the zoom follows every size the image takes, so the whole
+// image stays in the client; leaving fit mode then reaches every edge.
+TEST_F(ViewTest, FitModeRefitsAfterEverySizeChange) {
+  box_->resize(500, 400);
+  Load(1000, 1000);
+  view_->ToggleWhole();
+  ASSERT_EQ(view_->Zoom(), 409);  // trunc(0.4 * 1024)
+  struct Case {
+    int width, height, zoom;
+  } cases[] = {
+      {2000, 2000, 204},  // trunc(0.2 * 1024): drawn 398 x 398, not 798 x 798
+      {2000, 500, 256},   // limited by the width
+      {100, 100, 1024},   // never enlarged
+      {1000, 1000, 409},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    Resize(c.width, c.height);
+    view_->OnImageResized(0);
+    EXPECT_TRUE(view_->FitMode());
+    EXPECT_EQ(view_->Zoom(), c.zoom);
+    EXPECT_EQ(box_->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box_->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(c.width * c.zoom / 1024, 500);  // the whole image on show
+    EXPECT_LE(c.height * c.zoom / 1024, 400);
+  }
+  Resize(2000, 2000);
+  view_->OnImageResized(0);
+  view_->ToggleWhole();
+  EXPECT_EQ(view_->Zoom(), 1024);
+  EXPECT_EQ(box_->horizontalScrollBar()->maximum(), 1500);
+  EXPECT_EQ(box_->verticalScrollBar()->maximum(), 1600);
+}
+
+// A new image shows 1:1 from its top-left corner, with no pointer and no
+// read-out of the last image, whatever zoom and scroll the view had.
+TEST_F(ViewTest, NewImageStartsAtTheTopLeftWithoutReadOut) {
+  box_->resize(500, 400);
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+  } cases[] = {
+      {"fit", [&] { view_->ToggleWhole(); }},
+      {"1/4", [&] { view_->SetZoom(256); }},
+      {"1/4 scrolled", [&] {
+         view_->SetZoom(256);
+         view_->ScrollBox()->horizontalScrollBar()->setValue(200);
+         view_->ScrollBox()->verticalScrollBar()->setValue(300);
+       }},
+      {"x4 at the pointer", [&] {
+         view_->SetPointer(2500, 2900);
+         view_->SetZoom(4096);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(3000, 3000);
+    c.before();
+    view_->MouseMove(QPoint(20, 30));
+    ASSERT_FALSE(view_->CoordText().empty());
+    ASSERT_FALSE(view_->PixelText().empty());
+    messages_.clear();
+    Load(3000, 3000);
+    EXPECT_EQ(view_->Zoom(), 1024);
+    EXPECT_EQ(view_->ZoomText(), "等倍");
+    EXPECT_FALSE(view_->FitMode());
+    EXPECT_EQ(view_->HScroll(), 0);
+    EXPECT_EQ(view_->VScroll(), 0);
+    EXPECT_EQ(view_->Pointer().x, mvview::kNoPointer);
+    EXPECT_EQ(view_->CoordText(), "");
+    EXPECT_EQ(view_->PixelText(), "");
+    std::vector<unsigned> ids;
+    for (const Message& m : messages_) ids.push_back(m.id);
+    EXPECT_EQ(ids, (std::vector<unsigned>{UM_STATUSTEXT, UM_POINTERMOVED, UM_IMAGECHANGED}));
+    EXPECT_EQ(qGray(Paint().pixel(0, 0)), Value(0, 0));
+    EXPECT_EQ(box_->horizontalScrollBar()->maximum(), 2500);  // every column reachable at 1:1
+  }
 }
 
 TEST_F(ViewTest, KeysReachTheViewOnceHooked) {

@@ -1,5 +1,5 @@
 // TFormDump: the pixel-value window. A modeless window, in front of the
-// others, that shows the sample values of the pixels round the view's
+// main window, that shows the sample values of the pixels round the view's
 // pointer as a grid of text cells, moves the pointer to typed coordinates
 // and saves the shown neighbourhood as CSV. It never touches the image: it
 // asks the main window for each pixel (UM_DUMPQUERY, which fills its pixel
@@ -28,8 +28,9 @@ class QPushButton;
 class MV_CLASS_EXPORT TFormDump : public QWidget {
  public:
   // iniPath: the program INI, which keeps the window's place and the last
-  // CSV path.
-  explicit TFormDump(const std::string& iniPath);
+  // CSV path. owner: the main window, which the pixel-value window stays in
+  // front of; the pixel-value window must be destroyed before it.
+  explicit TFormDump(const std::string& iniPath, QWidget* owner = nullptr);
   ~TFormDump() override;
 
   // The main window: the receiver of UM_DUMPQUERY and UM_DUMPMOVE. Until it

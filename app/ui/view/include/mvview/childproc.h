@@ -148,6 +148,10 @@ class MV_CLASS_EXPORT TChildProc : public QObject {
 
  private:
   void UpdateScrollRanges();
+  // A new image: 1:1 from the top-left corner, no pointer, no read-out.
+  void ShowNewImage();
+  // The zoom that fits the current image into the client area.
+  int FitZoom() const;
   void CenterOn(int x, int y);
   mvview::Point ZoomCentre() const;
   void SetScroll(int h, int v);
