@@ -126,6 +126,10 @@ class MV_CLASS_EXPORT clsMvrChild {
   CMovraChildImg* CurrentSlot() const { return m_pCurrent.get(); }
   // The current image's type (total bits per pixel).
   int CurrentType() const;
+  // The type of the image the running function started from: the backup's
+  // once the run has taken it, since previews may change the current image.
+  // It picks the depth record of FuncId 3 to 5 for every step of the run.
+  int StartType() const;
   CMovraChildImg* Backup() const { return m_pBackup.get(); }
   CMovraChildImg* Extra() const { return m_pExtra.get(); }
   // A new image for the current slot (the front ends' way in); the display
