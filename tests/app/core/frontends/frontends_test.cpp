@@ -221,6 +221,55 @@ TEST_F(FrontEndsTest, RefusedPasteKeepsImageStacksAndName) {
   ExpectUnchanged(before);
 }
 
+// While the feature view is open the current image carries its highlight;
+// what leaves the program is the measured image it brings back on close.
+TEST_F(FrontEndsTest, SaveAndCopyWhileTheFeatureViewIsOpenLeaveTheHighlightOut) {
+  doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), &keepsResults);
+  front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+  struct Format {
+    const char* name;
+    int format;
+  };
+  for (int type : {8, 1}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    CMovraImg measured = Pattern(11, 6, 8, 0, 3);
+    if (type == 1)
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 11; ++x) measured.RowPtr(y)[x] = (x + 2 * y) % 3 == 0 ? 255 : 0;
+    measured.SetType(type);
+    ASSERT_EQ(doc->SetCurrentImage(measured), 0);
+    std::vector<Format> formats = {{"bmp", 1}, {"tif", 2}};
+    if (type == 8) formats.push_back({"raw", 0});
+    std::vector<std::vector<uint8_t>> plain;
+    for (const Format& f : formats) {
+      ASSERT_EQ(front->SaveFile(Path((std::string("plain.") + f.name).c_str()), f.format), 0);
+      plain.push_back(mvtest::ReadBytes(Path((std::string("plain.") + f.name).c_str())));
+    }
+    front->CopyDib();
+    const QImage plainCopy = QGuiApplication::clipboard()->image();
+
+    ASSERT_EQ(doc->ActionExecute(38), 0);
+    const int value = measured.RowPtr(0)[0];
+    ASSERT_EQ(doc->HighlightValue(value, 0), 0);
+    RGBQUAD lit{};
+    doc->Current()->GetMain()->GetPaletteEntry(value, &lit);
+    ASSERT_EQ(lit.rgbBlue, 0);  // yellow on screen
+    for (size_t i = 0; i < formats.size(); ++i) {
+      const std::string path = Path((std::string("lit.") + formats[i].name).c_str());
+      ASSERT_EQ(front->SaveFile(path, formats[i].format), 0);
+      EXPECT_EQ(mvtest::ReadBytes(path), plain[i]) << formats[i].name;
+    }
+    front->CopyDib();
+    EXPECT_EQ(QGuiApplication::clipboard()->image(), plainCopy);
+    // The screen keeps its highlight until the view closes.
+    doc->Current()->GetMain()->GetPaletteEntry(value, &lit);
+    EXPECT_EQ(lit.rgbBlue, 0);
+    ASSERT_EQ(doc->ReleaseResultForm(0, 1), 0);
+    EXPECT_EQ(Rows(*doc->Current()->GetMain()), Rows(measured));
+  }
+  EXPECT_TRUE(recorder.messages().empty());
+}
+
 TEST_F(FrontEndsTest, CopyGivesTheDisplayedForm) {
   // A two-level image goes out as 1-bit data.
   CMovraImg twoLevel = Pattern(10, 3, 8, 0, 0);
