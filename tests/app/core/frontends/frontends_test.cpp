@@ -205,20 +205,38 @@ TEST_F(FrontEndsTest, PasteTakesClipboardImagesAsGrayOrRgb) {
 TEST_F(FrontEndsTest, RefusedPasteKeepsImageStacksAndName) {
   StartWith(Pattern(6, 3, 8, 0, 1));
   const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
-  // Two colours become a two-level image, which a paste does not take.
-  QImage mono(9, 2, QImage::Format_Mono);
-  mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  mono.fill(1);
-  QGuiApplication::clipboard()->setImage(mono);
-  EXPECT_EQ(front->PasteDib(), -199);
+  // The clipboard says it holds a picture, but its bytes are none.
+  auto* broken = new QMimeData;
+  broken->setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture"));
+  QGuiApplication::clipboard()->setMimeData(broken);
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_EQ(front->PasteDib(), -1031);
   ASSERT_EQ(recorder.messages().size(), 1u);
-  EXPECT_NE(recorder.messages()[0].text.find("(-199)"), std::string::npos);
+  EXPECT_NE(recorder.messages()[0].text.find("(-1031)"), std::string::npos);
   ExpectUnchanged(before);
   EXPECT_EQ(messages.back(), (Message{UM_REFRESHVIEW, 0}));
 
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(front->PasteDib(), -105);
   ExpectUnchanged(before);
+}
+
+TEST_F(FrontEndsTest, OwnCopyOfATwoLevelImagePastesBackAsIt) {
+  CMovraImg twoLevel = Pattern(13, 5, 8, 0, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 13; ++x) twoLevel.RowPtr(y)[x] = (3 * x + y) % 4 == 0 ? 255 : 0;
+  twoLevel.SetType(1);
+  StartWith(twoLevel);
+  const std::vector<uint8_t> samples = Rows(*doc->Current()->GetMain());
+  front->CopyDib();
+  ASSERT_EQ(QGuiApplication::clipboard()->image().depth(), 1);
+  ASSERT_EQ(front->PasteDib(), 0);
+  const CMovraImg& pasted = *doc->Current()->GetMain();
+  EXPECT_EQ(pasted.GetType(), 1);
+  EXPECT_EQ(Rows(pasted), samples);
+  EXPECT_EQ(doc->FileName, "新規");
+  EXPECT_EQ(doc->UndoCount(), 0u);
+  EXPECT_TRUE(recorder.messages().empty());
 }
 
 // While the feature view is open the current image carries its highlight;
