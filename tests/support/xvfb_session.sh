@@ -14,6 +14,21 @@ mv_xvfb_prepare() {
   cp -al "$(dirname "$1")" "$work/bin"
 }
 
+# mv_gray_ramp BMP INVERTED: writes the gray test picture, 150x90 pixels
+# of (3x + 2y) mod 256, as an 8-bit BMP, and its inverse (255 - v) as a
+# picture to look for on the screen.
+mv_gray_ramp() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+y, x = np.mgrid[0:90, 0:150]
+gray = ((x * 3 + y * 2) % 256).astype(np.uint8)
+Image.fromarray(gray).save(sys.argv[1])
+Image.fromarray(255 - gray).save(sys.argv[2])
+PY
+}
+
 # mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a new
 # virtual screen, 1024x768 unless given. The search for a free display starts
 # at a random number: tests run in parallel, and two xvfb-run that pick the

@@ -6,7 +6,7 @@
 #include "mvparams/lutset.h"
 
 void* clsMvrChild::WorkRecordOf(int funcId) {
-  switch (clsMovraPrm::RecordKindOf(funcId, CurrentType())) {
+  switch (clsMovraPrm::RecordKindOf(funcId, StartType())) {
     case PrmRecordKind::Depth: return &m_Work.Depth;
     case PrmRecordKind::ChMixer: return &m_Work.ChMixer;
     case PrmRecordKind::Mono: return &m_Work.Mono;
@@ -69,7 +69,7 @@ int LargestHalfSize(int funcId, int width, int height) {
 int clsMvrChild::ExchangeParams(int direction) {
   const int f = m_nFuncId;
   if (f == 6 || f == 15) return 0;
-  const int type = CurrentType();
+  const int type = StartType();
   if (direction != 0) {
     if (m_pStoreCommon == nullptr) return 0;
     *m_pStoreCommon = m_WorkCommon;

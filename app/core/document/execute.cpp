@@ -182,8 +182,11 @@ int clsMvrChild::ExecuteUserFunc(int f) {
   if (!UserFunc(f, &calls)) return -999;
   CMovraImg& cur = *m_pCurrent->GetMain();
   if (calls.SetSize) {
-    int32_t type = cur.GetType();
-    tag_IMAGEDESC desc = cur.GetDesc();
+    // The size is asked for the image the run started from: a preview may
+    // already have given the current image the size it asks for.
+    const CMovraImg& bak = *m_pBackup->GetMain();
+    int32_t type = bak.GetType();
+    tag_IMAGEDESC desc = bak.GetDesc();
     if (int rc = MapLibError(calls.SetSize(&type, &desc, &m_WorkCommon))) return rc;
     if (std::memcmp(&desc, &cur.GetDesc(), sizeof desc) != 0)
       if (int rc = Recreate(desc.width, desc.height, desc.bitsPerSample, desc.colourType)) return rc;

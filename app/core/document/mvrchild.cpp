@@ -47,6 +47,11 @@ clsMvrChild::~clsMvrChild() {
 
 int clsMvrChild::CurrentType() const { return m_pCurrent->GetMain()->GetType(); }
 
+int clsMvrChild::StartType() const {
+  const CMovraImg& backup = *m_pBackup->GetMain();
+  return backup.HasImage() ? backup.GetType() : CurrentType();
+}
+
 bool clsMvrChild::IsIdle() const { return m_nFuncId == kNoFunction && !m_bResultOpen[0] && !m_bResultOpen[1]; }
 
 bool clsMvrChild::IsReady() const { return IsIdle() && m_pCurrent->GetMain()->HasImage(); }

@@ -21,7 +21,7 @@ void clsMvrFrontEnds::CopyDib() {
     return;
   }
   BusyCursor busy;
-  const CMovraChildImg& slot = *m_Doc.Current();
+  const CMovraChildImg& slot = *m_Doc.OutputSlot();
   const CMovraImg* shown = slot.GetDisplaySource() ? slot.GetDisplaySource() : slot.GetMain();
   int rc = 0;
   QImage image;

@@ -36,8 +36,10 @@ int clsMvrFrontEnds::PasteDib() {
     if (rc == 0 && m_Doc.Current()->GetMain()->FromDib(dib) != 0) rc = -201;
   }
   if (rc == 0) {
+    // A two-level image holds 8-bit samples: the program's own copy of one
+    // comes back as it went.
     const int type = m_Doc.Current()->GetMain()->GetType();
-    if (type != 8 && type != 24) rc = -199;
+    if (type != 1 && type != 8 && type != 24) rc = -199;
   }
   if (rc == 0) {
     ImportEnding(nullptr);

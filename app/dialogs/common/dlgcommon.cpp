@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <cstring>
+
 #include "mvplatform/msgbox.h"
 
 namespace mvdlg {
@@ -18,6 +20,10 @@ void ShowInfo(const QString& text) {
   open = true;
   MessageBoxShow(text.toUtf8().constData(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
   open = false;
+}
+
+void ShowNotSaved(const std::string& path, int error) {
+  ShowInfo(QString::fromStdString("設定を保存できませんでした。\n[" + path + "]\n" + std::strerror(error)));
 }
 
 QFont DialogFont() {

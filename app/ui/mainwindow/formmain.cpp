@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+
+#include "mvdialogs/dlgcommon.h"
 #include "mvenv/env.h"
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
@@ -71,7 +74,7 @@ void TFormMain::ShutDown() {
   if (g_ChildProc) g_ChildProc->UnhookWindows();
   if (g_MainProc) g_MainProc->Shutdown();
   if (g_MovraPrm) {
-    g_MovraPrm->WriteAll();
+    if (g_MovraPrm->WriteAll() != 0) mvdlg::ShowNotSaved(g_MovraPrm->IniPath, errno);
     g_MovraPrm->FreeDepthLuts();
   }
   if (g_Env) {

@@ -1,18 +1,17 @@
 // movra32: the program entry.
-#include <QApplication>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mvdump/formdump.h"
 #include "mvenv/env.h"
+#include "mvmainwin/application.h"
 #include "mvmainwin/formmain.h"
 #include "mvoptions/aboutdlg.h"
 #include "mvoptions/optiondlg.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TMovraApplication app(argc, argv);
   // The application name is the title of message boxes. No display name:
   // Qt would append it to every window's caption.
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
@@ -21,8 +20,7 @@ int main(int argc, char** argv) {
   if (ec) program = std::filesystem::absolute(argv[0]).string();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  int rc = 0;
-  {
+  try {
     TFormMain form(program, arguments);
     form.RunOptionDialog = [](QWidget* owner) { return RunOptionDlg(owner, *g_Env, *g_MovraPrm); };
     form.RunAboutDialog = [](QWidget* owner) { RunAboutDlg(owner); };
@@ -30,7 +28,9 @@ int main(int argc, char** argv) {
     TFormDump dump(g_Env->IniPath, &form);
     form.SetDumpWindow(&dump);
     form.show();
-    rc = app.exec();
+    return app.Run();
+  } catch (const std::exception& e) {
+    ShowEscapedException(e);
+    return 1;
   }
-  return rc;
 }

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 #include "mvdialogs/depthdlg.h"
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/radiogroup.h"
@@ -190,7 +192,7 @@ void TOptionDlg::ApplySettings() {
     prm_.DispCommon[i] = Common[i];
     prm_.Disp[i] = Record[i];
   }
-  prm_.WriteDisplaySections();
+  if (prm_.WriteDisplaySections() != 0) mvdlg::ShowNotSaved(prm_.IniPath, errno);
   prm_.FreeDisplayLuts();
   for (int i = 0; i < kTables; ++i) prm_.DispCommon[i].Used = 0;
   loaded_ = false;  // the shared tables are gone now

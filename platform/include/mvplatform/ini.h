@@ -37,7 +37,8 @@ MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key
 MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* key, double value);
 
 // Saves the pending writes of one file. 0 when saved or nothing was pending;
-// -1 when the file could not be written (the writes stay pending).
+// -1 when the file could not be written (the writes stay pending; errno then
+// tells why).
 MV_EXPORT int IniFlush(const char* path);
 // Saves every file with pending writes; -1 when any of them failed.
 MV_EXPORT int IniFlushAll(void);

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <string>
+
 #include "mv/export.h"
 
 class QLineEdit;
@@ -17,6 +19,10 @@ namespace mvdlg {
 // repeat firing under the first box) is dropped, so one user action never
 // piles up boxes.
 MV_CLASS_EXPORT void ShowInfo(const QString& text);
+
+// The one message for settings that could not be saved: the file and the
+// system's reason for `error` (an errno value).
+MV_CLASS_EXPORT void ShowNotSaved(const std::string& path, int error);
 
 // Enables or disables an edit with the colours of the original forms: the
 // window colour when enabled, the button face when not.

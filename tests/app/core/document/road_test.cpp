@@ -1,5 +1,6 @@
 // The road of a function: undo and redo, previews, cancel, failures,
 // refusals, option dialogs and plug-in functions.
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -333,6 +334,48 @@ TEST_F(Road, PlugInFunctionRunsItsEntries) {
   for (intptr_t w : {intptr_t{(4 << 16) | 2}, intptr_t{(1 << 16) | 8}, intptr_t{(1 << 16) | 3}})
     doc->RelayUserFuncMsg(w, 5);
   EXPECT_EQ(PlugIn::calls[4], 1);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A plug-in that halves the width and previews twice from its Prepare, as
+// a plug-in's own dialog would.
+struct HalvingPlugIn {
+  static int32_t CanExec(int32_t, const tag_IMAGEDESC*, tag_OPTCOMMON*) { return 1; }
+  static int32_t Prepare(int32_t, tag_IMAGEDESC*, void*, int32_t, tag_IMAGEDESC*, void*, tag_OPTCOMMON*) {
+    for (int i = 0; i < 2; ++i) SendMessage(host, UM_PREVIEW, 0, 0);
+    return 0;
+  }
+  static int32_t SetSize(int32_t*, tag_IMAGEDESC* desc, tag_OPTCOMMON*) {
+    desc->width /= 2;
+    return 0;
+  }
+  static int32_t Process(int32_t, tag_IMAGEDESC* desc, void* bits, int32_t, tag_IMAGEDESC*, void*, tag_OPTCOMMON*) {
+    std::memset(bits, 9, static_cast<size_t>(desc->stride) * static_cast<size_t>(desc->height));
+    return 0;
+  }
+  static inline HWINDOW host = nullptr;
+};
+
+class HalvingEnv : public IMvrDocEnv {
+ public:
+  tag_DISPLAYLUT DisplayTables() const override { return {}; }
+  bool UserFuncCalls(int slot, int entry, MvrUserFuncCalls* c) const override {
+    if (slot != 0 || entry != 0) return false;
+    *c = {&HalvingPlugIn::CanExec, &HalvingPlugIn::Prepare, &HalvingPlugIn::SetSize, &HalvingPlugIn::Process,
+          nullptr, nullptr};
+    return true;
+  }
+};
+
+TEST_F(Road, PlugInSizeIsAskedForTheStartImageAtEveryPreview) {
+  HalvingEnv env;
+  NewDocument(&env);
+  HalvingPlugIn::host = main;
+  Load(8, 32, 6);
+  ASSERT_EQ(doc->ActionExecute(39), 0);
+  EXPECT_EQ(Width(), 16);
+  ASSERT_EQ(doc->UndoCount(), 1u);
+  EXPECT_EQ(doc->UndoStack().front()->GetMain()->GetDesc().width, 32);
   EXPECT_TRUE(boxes.texts().empty());
 }
 

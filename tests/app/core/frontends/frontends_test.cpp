@@ -207,14 +207,14 @@ TEST_F(FrontEndsTest, PasteTakesClipboardImagesAsGrayOrRgb) {
 TEST_F(FrontEndsTest, RefusedPasteKeepsImageStacksAndName) {
   StartWith(Pattern(6, 3, 8, 0, 1));
   const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
-  // Two colours become a two-level image, which a paste does not take.
-  QImage mono(9, 2, QImage::Format_Mono);
-  mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  mono.fill(1);
-  QGuiApplication::clipboard()->setImage(mono);
-  EXPECT_EQ(front->PasteDib(), -199);
+  // The clipboard says it holds a picture, but its bytes are none.
+  auto* broken = new QMimeData;
+  broken->setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture"));
+  QGuiApplication::clipboard()->setMimeData(broken);
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_EQ(front->PasteDib(), -1031);
   ASSERT_EQ(recorder.messages().size(), 1u);
-  EXPECT_NE(recorder.messages()[0].text.find("(-199)"), std::string::npos);
+  EXPECT_NE(recorder.messages()[0].text.find("(-1031)"), std::string::npos);
   ExpectUnchanged(before);
   EXPECT_EQ(messages.back(), (Message{UM_REFRESHVIEW, 0}));
 
@@ -267,6 +267,73 @@ TEST_F(FrontEndsTest, WaysInAndOutSetAndClearTheModifiedFlag) {
     EXPECT_EQ(rc == 0, c.before != c.after);
     EXPECT_EQ(doc->Modified, c.after);
   }
+}
+
+TEST_F(FrontEndsTest, OwnCopyOfATwoLevelImagePastesBackAsIt) {
+  CMovraImg twoLevel = Pattern(13, 5, 8, 0, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 13; ++x) twoLevel.RowPtr(y)[x] = (3 * x + y) % 4 == 0 ? 255 : 0;
+  twoLevel.SetType(1);
+  StartWith(twoLevel);
+  const std::vector<uint8_t> samples = Rows(*doc->Current()->GetMain());
+  front->CopyDib();
+  ASSERT_EQ(QGuiApplication::clipboard()->image().depth(), 1);
+  ASSERT_EQ(front->PasteDib(), 0);
+  const CMovraImg& pasted = *doc->Current()->GetMain();
+  EXPECT_EQ(pasted.GetType(), 1);
+  EXPECT_EQ(Rows(pasted), samples);
+  EXPECT_EQ(doc->FileName, "新規");
+  EXPECT_EQ(doc->UndoCount(), 0u);
+  EXPECT_TRUE(recorder.messages().empty());
+}
+
+// While the feature view is open the current image carries its highlight;
+// what leaves the program is the measured image it brings back on close.
+TEST_F(FrontEndsTest, SaveAndCopyWhileTheFeatureViewIsOpenLeaveTheHighlightOut) {
+  doc = std::make_unique<clsMvrChild>(main, *prm, services.get(), &keepsResults);
+  front = std::make_unique<clsMvrFrontEnds>(*doc, *env, main, nullptr);
+  struct Format {
+    const char* name;
+    int format;
+  };
+  for (int type : {8, 1}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    CMovraImg measured = Pattern(11, 6, 8, 0, 3);
+    if (type == 1)
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 11; ++x) measured.RowPtr(y)[x] = (x + 2 * y) % 3 == 0 ? 255 : 0;
+    measured.SetType(type);
+    ASSERT_EQ(doc->SetCurrentImage(measured), 0);
+    std::vector<Format> formats = {{"bmp", 1}, {"tif", 2}};
+    if (type == 8) formats.push_back({"raw", 0});
+    std::vector<std::vector<uint8_t>> plain;
+    for (const Format& f : formats) {
+      ASSERT_EQ(front->SaveFile(Path((std::string("plain.") + f.name).c_str()), f.format), 0);
+      plain.push_back(mvtest::ReadBytes(Path((std::string("plain.") + f.name).c_str())));
+    }
+    front->CopyDib();
+    const QImage plainCopy = QGuiApplication::clipboard()->image();
+
+    ASSERT_EQ(doc->ActionExecute(38), 0);
+    const int value = measured.RowPtr(0)[0];
+    ASSERT_EQ(doc->HighlightValue(value, 0), 0);
+    RGBQUAD lit{};
+    doc->Current()->GetMain()->GetPaletteEntry(value, &lit);
+    ASSERT_EQ(lit.rgbBlue, 0);  // yellow on screen
+    for (size_t i = 0; i < formats.size(); ++i) {
+      const std::string path = Path((std::string("lit.") + formats[i].name).c_str());
+      ASSERT_EQ(front->SaveFile(path, formats[i].format), 0);
+      EXPECT_EQ(mvtest::ReadBytes(path), plain[i]) << formats[i].name;
+    }
+    front->CopyDib();
+    EXPECT_EQ(QGuiApplication::clipboard()->image(), plainCopy);
+    // The screen keeps its highlight until the view closes.
+    doc->Current()->GetMain()->GetPaletteEntry(value, &lit);
+    EXPECT_EQ(lit.rgbBlue, 0);
+    ASSERT_EQ(doc->ReleaseResultForm(0, 1), 0);
+    EXPECT_EQ(Rows(*doc->Current()->GetMain()), Rows(measured));
+  }
+  EXPECT_TRUE(recorder.messages().empty());
 }
 
 TEST_F(FrontEndsTest, CopyGivesTheDisplayedForm) {

@@ -12,6 +12,8 @@
 #include <QDropEvent>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "mvmainwin/mainproc.h"
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/fileio.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
@@ -106,6 +109,25 @@ TEST_F(FormMainTest, StartsAndClosesWithTheObjectsInOrder) {
   const std::string ini = program_ + ".ini";
   EXPECT_FALSE(IniGetString(ini.c_str(), "System", "Window", "").empty());
   EXPECT_TRUE(std::filesystem::exists(dir_.file("data/mvopt.ini")) || std::filesystem::exists(dir_.file("data")));
+}
+
+TEST_F(FormMainTest, ParametersThatCannotBeSavedAtCloseAreReportedOnce) {
+  auto form = Make();
+  form->show();
+  Settle();
+  g_MovraPrm->FuncCommon[11].Used = 1;  // smoothing ran
+  const std::string ini = g_MovraPrm->IniPath;
+  FileSetWriteFailHook([](int) { return 1; });  // a full disk
+  form->close();
+  FileSetWriteFailHook(nullptr);
+  ASSERT_EQ(messages_.messages().size(), 1u);
+  EXPECT_EQ(messages_.messages()[0].text, "設定を保存できませんでした。\n[" + ini + "]\n" + std::strerror(ENOSPC));
+  EXPECT_EQ(messages_.messages()[0].icon, MV_ICON_INFORMATION);
+  form.reset();
+  EXPECT_FALSE(std::filesystem::exists(ini));
+  // What could not be saved stays pending: not for the next test.
+  IniDiscard(ini.c_str());
+  IniDiscard((program_ + ".ini").c_str());
 }
 
 TEST_F(FormMainTest, OpensTheCommandLineFileAfterShowing) {

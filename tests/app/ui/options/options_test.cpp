@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -18,6 +20,7 @@
 #include "mvenv/env.h"
 #include "mvoptions/optiondlg.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/fileio.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/memblock.h"
 #include "qt_test_app.h"
@@ -136,6 +139,23 @@ TEST_F(OptionsTest, OkAfterEditingUcrRewritesItsSectionAndFileAndRebuildsIt) {
   EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispBG", "MethodSelect", -1), -1);
   EXPECT_EQ(DataFile("Disp-16To8-0.dat"), gray);
   EXPECT_EQ(prm.DispCommon[DepthDispUCR].Used, 0);
+}
+
+TEST_F(OptionsTest, TablesThatCannotBeSavedAreReportedOnce) {
+  FileSetWriteFailHook([](int) { return 1; });  // a full disk
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspUCRLUTButton, true);
+    d.OKBtn->click();
+  }));
+  FileSetWriteFailHook(nullptr);
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text,
+            "設定を保存できませんでした。\n[" + prm.IniPath + "]\n" + std::strerror(ENOSPC));
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
+  // Everything else as after a save.
+  EXPECT_EQ(EnvEntry(DepthDispUCR, 10), 245);
+  EXPECT_EQ(prm.DispCommon[DepthDispUCR].Used, 0);
+  EXPECT_EQ(prm.Disp[DepthDispUCR].Lut[0], nullptr);
 }
 
 TEST_F(OptionsTest, CancelInTheDepthDialogLeavesTheTable) {

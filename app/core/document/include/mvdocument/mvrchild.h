@@ -126,6 +126,14 @@ class MV_CLASS_EXPORT clsMvrChild {
   CMovraChildImg* CurrentSlot() const { return m_pCurrent.get(); }
   // The current image's type (total bits per pixel).
   int CurrentType() const;
+  // The type of the image the running function started from: the backup's
+  // once the run has taken it, since previews may change the current image.
+  // It picks the depth record of FuncId 3 to 5 for every step of the run.
+  int StartType() const;
+  // The image that leaves the program (save, copy): while the feature view
+  // shows its highlight in the current slot, the measured image it brings
+  // back on close.
+  CMovraChildImg* OutputSlot() const { return m_bResultOpen[1] ? m_pExtra.get() : m_pCurrent.get(); }
   CMovraChildImg* Backup() const { return m_pBackup.get(); }
   CMovraChildImg* Extra() const { return m_pExtra.get(); }
   // A new image for the current slot (the front ends' way in); the display

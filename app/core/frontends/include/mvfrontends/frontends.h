@@ -35,7 +35,7 @@ class MV_CLASS_EXPORT clsMvrFrontEnds {
   int SaveFile(const std::string& path, int format);
   // 0 or the code that was shown: -105 not idle or no image on the clipboard,
   // -1030 no clipboard, -602 no memory, -201 not importable, -199 neither
-  // 8-bit gray nor 24-bit RGB.
+  // two-level, 8-bit gray nor 24-bit RGB.
   int PasteDib();
   // The displayed image to the clipboard; failures are shown.
   void CopyDib();

@@ -48,7 +48,7 @@ class MV_CLASS_EXPORT clsMovraPrm {
 
   // The parameter INI. Readers clamp what they read to each field's domain.
   // Writers write only used blocks and save the INI once at the end; they
-  // return 0, or -1 when the INI could not be saved.
+  // return 0, or -1 when the INI could not be saved (errno then tells why).
   int ReadAll();
   int WriteAll();
   int ReadDisplaySections();
