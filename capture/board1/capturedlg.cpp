@@ -22,8 +22,8 @@ constexpr int kMargin = 16;
 QPushButton* MakeButton(const char* name, const char* text, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(QString::fromUtf8(name));
-  // Enter does nothing in this dialog, also on a focused button.
-  button->setAutoDefault(false);
+  // No default button: a focused button takes Enter as a click (it is an
+  // auto-default button) before the dialog's keyPressEvent sees the key.
   button->setDefault(false);
   return button;
 }
@@ -151,7 +151,7 @@ void CPollingCaptureDlg::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      event->accept();  // the dialog ends only by OK or Cancel
+      event->accept();  // elsewhere neither ends the dialog: only OK or Cancel does
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -237,8 +237,14 @@ void CThreadedCaptureDlg::done(int result) {
 
 bool CThreadedCaptureDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
+    // Neither Esc nor Enter ends the dialog; Enter clicks the focused button.
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    if (key == Qt::Key_Escape) return true;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      auto* button = qobject_cast<QPushButton*>(watched);
+      if (button != nullptr && button == focusWidget()) button->click();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -86,7 +86,6 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
   FillButton = Named(new QPushButton(QStringLiteral("セット(&T)")), "FillButton");
   OpenBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString()), "OpenBitBtn");
   SaveBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString()), "SaveBitBtn");
-  for (QPushButton* b : {FillButton, OpenBitBtn, SaveBitBtn}) b->setAutoDefault(false);
   QGroupBox* sizeGroup = MakeSizeGroup(&SizeComboBox);
   AutoCorrectRadioG = Named(new TRadioGroup(QStringLiteral("オペレータの自動調整(&E)"),
                                             {QStringLiteral("しない"), QStringLiteral("ゲインを調整（総和 =1)"),

@@ -54,10 +54,7 @@ TDepthOptDlg::TDepthOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QString()) {
   choices->addWidget(ColorRadioGroup);
   choices->addWidget(SameCheckBox);
   choices->addStretch();
-  for (QPushButton* b : {LoadButton, SaveButton, DefaultButton}) {
-    b->setAutoDefault(false);
-    choices->addWidget(b);
-  }
+  for (QPushButton* b : {LoadButton, SaveButton, DefaultButton}) choices->addWidget(b);
   auto* content = new QHBoxLayout;
   content->addLayout(choices);
   for (TDepthFrame* frame : {Frame(0), Frame(1), Frame(2)}) {

@@ -123,12 +123,15 @@ TEST_F(CaptureDialogTest, LayoutTextsAndStartingState) {
                           EXPECT_EQ(d.width() - (preview->x() + preview->width()), 16);
                           EXPECT_EQ(d.height() - (preview->y() + preview->height()), 16);
                           ASSERT_EQ(d.focusWidget(), Button(&d, "StartBtn"));
-                          // Esc and Enter do nothing.
-                          for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-                            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                            QApplication::sendEvent(d.focusWidget(), &press);
-                            EXPECT_TRUE(d.isVisible()) << key;
-                          }
+                          // Esc does nothing, nor does Enter where no button has it.
+                          for (QWidget* target : {static_cast<QWidget*>(&d), preview, d.focusWidget()})
+                            for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                              if (target == d.focusWidget() && key != Qt::Key_Escape) continue;
+                              QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                              QApplication::sendEvent(target, &press);
+                              EXPECT_TRUE(d.isVisible()) << key;
+                              EXPECT_FALSE(d.IsRunning()) << key;
+                            }
                           checked = true;
                           Click(d, "CancelBtn");
                         }}});
@@ -137,6 +140,29 @@ TEST_F(CaptureDialogTest, LayoutTextsAndStartingState) {
   // Cancel right after opening: a zeroed frame that the caller frees.
   EXPECT_EQ(CheckedRows(dib), std::vector<uint8_t>(kFrame24Bytes, 0));
   EXPECT_TRUE(messages.messages().empty());
+}
+
+// Enter on a focused button clicks it: Start, then Stop, then OK.
+TEST_F(CaptureDialogTest, EnterOnAFocusedButtonClicksIt) {
+  auto enterOn = [](CPollingCaptureDlg& d, const char* name) {
+    Button(&d, name)->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.focusWidget(), &press);
+  };
+  DialogScript script({{Always,
+                        [&](CPollingCaptureDlg& d) {
+                          enterOn(d, "StartBtn");
+                          EXPECT_TRUE(d.IsRunning());
+                        }},
+                       {FramesAtLeast(1),
+                        [&](CPollingCaptureDlg& d) {
+                          enterOn(d, "StopBtn");
+                          EXPECT_FALSE(d.IsRunning());
+                          EXPECT_TRUE(d.isVisible());
+                        }},
+                       {Always, [&](CPollingCaptureDlg& d) { enterOn(d, "OKBtn"); }}});
+  EXPECT_EQ(ZEPHCAP_GetCaptureImage(&dib, 1), 0);
+  EXPECT_TRUE(script.Finished());
 }
 
 TEST_F(CaptureDialogTest, OkHandsOverTheLastFrameShown) {

@@ -116,14 +116,17 @@ TEST_F(CaptureDialog2Test, LayoutTextsAndStartingState) {
                             EXPECT_EQ(d.width() - (preview->x() + preview->width()), 16);
                             EXPECT_EQ(d.height() - (preview->y() + preview->height()), 16);
                             EXPECT_EQ(d.focusWidget(), Button(&d, "StartBtn"));
-                            // Esc and Enter do nothing, on any control.
-                            for (QWidget* target : {static_cast<QWidget*>(&d), d.focusWidget(),
+                            // Esc does nothing, on any control; nor does Enter where no
+                            // button has it.
+                            for (QWidget* target : {static_cast<QWidget*>(&d), preview, d.focusWidget(),
                                                     static_cast<QWidget*>(Button(&d, "OKBtn")),
                                                     static_cast<QWidget*>(Button(&d, "CancelBtn"))})
                               for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                                if (qobject_cast<QPushButton*>(target) && key != Qt::Key_Escape) continue;
                                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                                 QApplication::sendEvent(target, &press);
                                 EXPECT_TRUE(d.isVisible()) << key;
+                                EXPECT_FALSE(d.WorkerRunning()) << key;
                               }
                             checked = true;
                             Click(d, "CancelBtn");
@@ -316,6 +319,33 @@ TEST_F(CaptureDialog2Test, TheApisNameForTheDialogForwardsToIt) {
   ASSERT_EQ(QEL9700_CaptureDialog2(0, pixels.data(), 24, 1), 0);
   EXPECT_TRUE(script.Finished());
   EXPECT_NE(pixels[5 * 3], 0);  // blue, first row in memory
+}
+
+// Enter on a focused button clicks it: Start, then Stop, then OK. (Last:
+// the pattern it takes would shift the frames the tests above expect.)
+TEST_F(CaptureDialog2Test, EnterOnAFocusedButtonClicksIt) {
+  OpenTestPattern(640);
+  std::vector<uint8_t> pixels(size_t(640) * 480 * 3);
+  auto enterOn = [](Dlg& d, const char* name) {
+    Button(&d, name)->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.focusWidget(), &press);
+  };
+  DialogScript script({{Always,
+                        [&](Dlg& d) {
+                          enterOn(d, "StartBtn");
+                          EXPECT_TRUE(d.WorkerRunning());
+                        }},
+                       {FramesAtLeast(1), [&](Dlg& d) { enterOn(d, "StopBtn"); }},
+                       {WorkerEnded,
+                        [&](Dlg& d) {
+                          EXPECT_TRUE(d.isVisible());
+                          enterOn(d, "OKBtn");
+                        }}},
+                      kPassMs);
+  EXPECT_EQ(QEL9700CAP_CaptureDialog(0, pixels.data(), 24, 1), 0);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(QEL9700_Close(0), 0);
 }
 
 }  // namespace
