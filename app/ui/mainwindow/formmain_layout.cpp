@@ -11,6 +11,7 @@
 #include <string>
 
 #include "layout_tables.h"
+#include "menu_mnemonics.h"
 #include "mvmainwin/formmain.h"
 #include "mvview/childproc.h"
 
@@ -102,6 +103,7 @@ void TFormMain::BuildLayout() {
       popup_->addAction(Action(*item));
     }
   }
+  for (QMenu* menu : findChildren<QMenu*>()) CycleSharedMnemonics(menu);
 
   auto* bar = addToolBar(QStringLiteral("ToolBar1"));
   bar->setObjectName(QStringLiteral("ToolBar1"));
