@@ -25,6 +25,11 @@ QFont DialogFont() {
   return font;
 }
 
+void ShowEditText(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);
+}
+
 void SetEditEnabled(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
   QPalette palette = edit->palette();

@@ -262,8 +262,9 @@ void TCustomOptDlg::ApplyCorrection() {
     frame_->SetRecord(post);
     frame_->ShowValues();
   } else if (record_.AutoCorrect == 2) {
-    // The centre becomes minus the sum of all the others.
-    Centre() = -(KernelSum() - Centre());
+    // The centre becomes minus the sum of all the others (+0, never -0, when
+    // they sum to 0, so that neither the grid nor a saved file shows "-0").
+    Centre() = 0.0 - (KernelSum() - Centre());
   }
 }
 

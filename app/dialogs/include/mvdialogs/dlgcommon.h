@@ -22,6 +22,10 @@ MV_CLASS_EXPORT void ShowInfo(const QString& text);
 // window colour when enabled, the button face when not.
 MV_CLASS_EXPORT void SetEditEnabled(QLineEdit* edit, bool enabled);
 
+// Fills an edit from the program: the text shows from its start, so a
+// number longer than the box shows its leading digits, not its tail.
+MV_CLASS_EXPORT void ShowEditText(QLineEdit* edit, const QString& text);
+
 // The font of the dialogs and result windows (a Japanese UI font, 12 px).
 MV_CLASS_EXPORT QFont DialogFont();
 
