@@ -29,6 +29,13 @@ Image.fromarray(255 - gray).save(sys.argv[2])
 PY
 }
 
+# mv_beta_on: the copied program starts with the beta functions on, from a
+# program INI of its own (the copied folder's files are links to the build's).
+mv_beta_on() {
+  rm -f "$work/bin/movra32.ini"
+  printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
+}
+
 # mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a new
 # virtual screen, 1024x768 unless given. The search for a free display starts
 # at a random number: tests run in parallel, and two xvfb-run that pick the
@@ -158,6 +165,24 @@ mv_wait_visible() {
     fi
     sleep 0.25
   done
+  return 1
+}
+
+# mv_keys_until_visible MAIN KEYS... WINDOW: from the window named MAIN,
+# presses KEYS (a menu's way) until a window named WINDOW shows, and prints
+# its id. Menus open at their own pace on a busy machine, so the way is
+# tried again, five times at most.
+mv_keys_until_visible() {
+  local main=$1 window=${!#} try key id
+  shift
+  for try in 1 2 3 4 5; do
+    mv_focus "$main" >/dev/null
+    sleep 0.5
+    for key in "${@:1:$#-1}"; do xdotool key "$key"; sleep 0.4; done
+    id=$(mv_wait_visible "$window" 5) && { echo "$id"; return 0; }
+    xdotool key Escape Escape Escape
+  done
+  echo "$window never showed" >&2
   return 1
 }
 

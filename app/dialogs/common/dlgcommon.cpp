@@ -49,6 +49,11 @@ void KeepInFront(QWidget* window, bool inFront) {
   if (shown) window->show();  // changing the flags hides a window
 }
 
+void ShowEditText(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);
+}
+
 namespace {
 // The window colour for a box one types in, the button face for one that is
 // not. The face is the buttons' own: a desktop theme may give edit boxes a

@@ -76,10 +76,10 @@ void TPostProcFrame::GetRecord(tag_POSTPROC* record) const { *record = record_; 
 void TPostProcFrame::ShowValues() {
   if (busy_) return;
   busy_ = 1;
-  GainEdit->setText(mvdlg::FloatToText(record_.Gain));
-  OffsetEdit->setText(mvdlg::FloatToText(record_.Offset));
-  ClipMinEdit->setText(mvdlg::FloatToText(record_.ClipMin));
-  ClipMaxEdit->setText(mvdlg::FloatToText(record_.ClipMax));
+  mvdlg::ShowEditText(GainEdit, mvdlg::FloatToText(record_.Gain));
+  mvdlg::ShowEditText(OffsetEdit, mvdlg::FloatToText(record_.Offset));
+  mvdlg::ShowEditText(ClipMinEdit, mvdlg::FloatToText(record_.ClipMin));
+  mvdlg::ShowEditText(ClipMaxEdit, mvdlg::FloatToText(record_.ClipMax));
   ABSCheckBox->setChecked(record_.DoABSPrep != 0);
   LinearCheckBox->setChecked(record_.DoLinear != 0);
   ClipCheckBox->setChecked(record_.DoClip != 0);

@@ -11,8 +11,11 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)), columns_(std::max(columns, 1)) {
   new QGridLayout(this);
   SetItems(items);
-  connect(group_, &QButtonGroup::idClicked, this, [this](int) {
-    if (OnClick) OnClick();
+  // Every pick (mouse, Space, arrow keys, mnemonic) presses an item before
+  // it checks it, so the press tells what was chosen before.
+  connect(group_, &QButtonGroup::idPressed, this, [this](int) { pressedOver_ = group_->checkedId(); });
+  connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+    if (id != pressedOver_ && OnClick) OnClick();
   });
 }
 

@@ -50,7 +50,10 @@ bool TextToInt(const QString& text, int* value) {
   return true;
 }
 
-QString FloatToText(double value) { return QString::fromStdString(FormatDoubleC(value)); }
+QString FloatToText(double value) {
+  // A zero shows as "0" whatever its sign: "-0" is no number a person types.
+  return QString::fromStdString(FormatDoubleC(value == 0.0 ? 0.0 : value));
+}
 
 QString FloatToText3(double value) { return QString::number(value, 'f', 3); }
 

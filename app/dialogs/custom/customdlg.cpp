@@ -88,7 +88,6 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
   FillButton = Named(new QPushButton(QStringLiteral("セット(&T)")), "FillButton");
   OpenBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString()), "OpenBitBtn");
   SaveBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString()), "SaveBitBtn");
-  for (QPushButton* b : {FillButton, OpenBitBtn, SaveBitBtn}) b->setAutoDefault(false);
   QGroupBox* sizeGroup = MakeSizeGroup(&SizeComboBox);
   AutoCorrectRadioG = Named(new TRadioGroup(QStringLiteral("オペレータの自動調整(&E)"),
                                             {QStringLiteral("しない"), QStringLiteral("ゲインを調整（総和 =1)"),
@@ -266,8 +265,9 @@ void TCustomOptDlg::ApplyCorrection() {
     frame_->SetRecord(post);
     frame_->ShowValues();
   } else if (record_.AutoCorrect == 2) {
-    // The centre becomes minus the sum of all the others.
-    Centre() = -(KernelSum() - Centre());
+    // The centre becomes minus the sum of all the others (+0, never -0, when
+    // they sum to 0, so that neither the grid nor a saved file shows "-0").
+    Centre() = 0.0 - (KernelSum() - Centre());
   }
 }
 

@@ -55,10 +55,7 @@ TDepthOptDlg::TDepthOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QString()) {
   choices->addWidget(ColorRadioGroup);
   choices->addWidget(SameCheckBox);
   choices->addStretch();
-  for (QPushButton* b : {LoadButton, SaveButton, DefaultButton}) {
-    b->setAutoDefault(false);
-    choices->addWidget(b);
-  }
+  for (QPushButton* b : {LoadButton, SaveButton, DefaultButton}) choices->addWidget(b);
   // The three frames share one place, as large as the largest of them, so
   // the dialog keeps its size whichever method is shown.
   framePlace_ = new QWidget(this);

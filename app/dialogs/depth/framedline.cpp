@@ -80,7 +80,6 @@ TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
       {Button1, AddAction}, {Button2, EditAction}, {Button3, DeleteAction}, {Button4, UpPriAction}, {Button5, DownPriAction}};
   for (auto [button, action] : pairs) {
     buttons->addWidget(button);
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
   }
   auto* layout = new QVBoxLayout(this);

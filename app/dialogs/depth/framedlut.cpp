@@ -103,7 +103,6 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   page->addWidget(PageUpDown, 0, 1);
   page->addWidget(PageTrackBar, 1, 0, 1, 2);
 
-  for (QPushButton* b : {FillButton, ExprButton, InverseButton}) b->setAutoDefault(false);
   auto* side = new QVBoxLayout;
   side->addWidget(GroupBox2);
   side->addWidget(GroupBox3);

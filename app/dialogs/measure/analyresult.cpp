@@ -100,6 +100,8 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
   ShowFrontCheck->setVisible(false);
   Button1 = Named(new QPushButton(QStringLiteral("閉じる(&C)")), "Button1");
   Button2 = Named(new QPushButton(QStringLiteral("保存(&S)...")), "Button2");
+  // Enter on a focused button clicks it, as in a dialog.
+  for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(true);
   auto* p6 = new QHBoxLayout(Panel6);
   p6->setContentsMargins(4, 2, 4, 4);
   p6->addWidget(ShowFrontCheck);

@@ -84,6 +84,8 @@ TFormDump::TFormDump(const std::string& iniPath, QWidget* owner)
   MemoX->setText(QStringLiteral("55555"));
   ButtonMove = Named(new QPushButton(QStringLiteral("更新(&U)")), "ButtonMove");
   ButtonSave = Named(new QPushButton(QStringLiteral("保存(&S)")), "ButtonSave");
+  // Enter on a focused button clicks it, as in a dialog.
+  for (QPushButton* b : {ButtonMove, ButtonSave}) b->setAutoDefault(true);
   chkHex = Named(new QCheckBox(QStringLiteral("HEX表示")), "chkHex");
   chk1 = Named(new QCheckBox(QStringLiteral("R")), "chk1");
   chk2 = Named(new QCheckBox(QStringLiteral("G")), "chk2");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "layout_tables.h"
+#include "menu_mnemonics.h"
 #include "tool_icons.h"
 #include "mvmainwin/formmain.h"
 #include "mvview/childproc.h"
@@ -125,6 +126,7 @@ void TFormMain::BuildLayout() {
       popup_->addAction(Action(*item));
     }
   }
+  for (QMenu* menu : findChildren<QMenu*>()) CycleSharedMnemonics(menu);
 
   auto* bar = addToolBar(QStringLiteral("ToolBar1"));
   bar->setObjectName(QStringLiteral("ToolBar1"));

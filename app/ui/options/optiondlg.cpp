@@ -94,7 +94,6 @@ TOptionDlg::TOptionDlg(QWidget* owner, clsEnv& env, clsMovraPrm& prm) : QDialog(
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   for (int i = 0; i < kTables; ++i) {
-    EditButton(i)->setAutoDefault(false);
     connect(EditButton(i), &QPushButton::clicked, this, [this, i] { EditDisplayLut(i); });
   }
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });

@@ -68,6 +68,22 @@ TEST(MonoOptDlg, SecondThresholdOnlyForTheBetweenRules) {
   }
 }
 
+// Picking the chosen rule again changes nothing and previews nothing.
+TEST(MonoOptDlg, TheChosenRulePickedAgainPreviewsNothing) {
+  ShownMono s(1, tag_MONOPRM{0, 100, 200});
+  ASSERT_EQ(s.owner.previews, 1);
+  s.dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.dlg));
+  QRadioButton* chosen = s.dlg.DescRadioG->Button(0);
+  QTest::mouseClick(chosen, Qt::LeftButton);
+  chosen->setFocus();
+  QTest::keyClick(chosen, Qt::Key_Space);
+  EXPECT_EQ(s.owner.previews, 1);
+  QTest::keyClick(chosen, Qt::Key_Down);
+  EXPECT_EQ(s.owner.previews, 2) << "the arrow key picks the next rule";
+  EXPECT_EQ(s.previewed.back().Type, 1);
+}
+
 TEST(MonoOptDlg, AutoPreviewOnShowBarsRuleAndBox) {
   ShownMono s(1, tag_MONOPRM{0, 100, 200});
   EXPECT_EQ(s.owner.previews, 1);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +243,43 @@ TEST(CustomOptDlg, GainModeScalesToASumOfOneAndLocksTheLinearStep) {
               frame.OffsetEdit->palette().color(QPalette::Disabled, QPalette::Text))
         << "a disabled gain is greyed like its neighbour";
   }
+}
+
+// 1/9 and 1/2601 are longer than the box: it shows their leading digits.
+TEST(CustomOptDlg, TheReadOnlyGainShowsItsNumberFromTheStart) {
+  for (int n : {1, 25}) {
+    SCOPED_TRACE(n);
+    ShownCustom s(Common(n), Kernel(n, 1));
+    QLineEdit* gain = s.dlg.PostProcFrame1->GainEdit;
+    s.dlg.AutoCorrectRadioG->Button(1)->click();
+    const double expected = 1.0 / ((2 * n + 1) * (2 * n + 1));
+    ASSERT_EQ(gain->text(), mvdlg::FloatToText(expected));
+    ASSERT_GT(gain->fontMetrics().horizontalAdvance(gain->text()), gain->width()) << "too short to tell";
+    EXPECT_EQ(gain->cursorPosition(), 0);
+    // What the box shows begins as the number does: as the box itself shows
+    // the first four characters alone, up to where the fifth could touch.
+    const QString full = gain->text();
+    const QImage shown = gain->grab().toImage();
+    gain->setText(full.left(4));
+    gain->setCursorPosition(0);
+    const QImage want = gain->grab().toImage();
+    gain->setText(full);
+    const int columns = gain->fontMetrics().horizontalAdvance(full.left(4));
+    EXPECT_EQ(shown.copy(0, 0, columns - 2, shown.height()), want.copy(0, 0, columns - 2, want.height()));
+  }
+}
+
+// Fill 0 then set in centre mode: the centre is 0, shown and saved as such.
+TEST(CustomOptDlg, AZeroCentreIsNeverMinusZero) {
+  ShownCustom s(Common(1), Kernel(1, 1, 2));
+  s.dlg.FillEdit->setText(QStringLiteral("0"));
+  s.dlg.FillButton->click();
+  EXPECT_EQ(s.Cell(0, 0), QStringLiteral("0"));
+  EXPECT_FALSE(std::signbit(s.dlg.Kernel()[Index(0, 0)]));
+  EXPECT_EQ(mvtest::ReadText(s.Save()), "1\n0.000000\n0.000000\n0.000000\n0.000000\n0.000000\n"
+                                        "0.000000\n0.000000\n0.000000\n0.000000\n");
+  EXPECT_EQ(mvdlg::FloatToText(-0.0), QStringLiteral("0"));
+  EXPECT_EQ(mvdlg::FloatToText(-0.5), QStringLiteral("-0.5"));
 }
 
 TEST(CustomOptDlg, CentreModeMakesTheSumZeroAndLeavingRestoresTheCentre) {

@@ -83,6 +83,21 @@ TEST(AveOptDlg, BoxAverageGreysSigmaButStillReadsIt) {
   EXPECT_TRUE(s.dlg.SigmaEdit->isEnabled());
 }
 
+// Picking the chosen weighting again changes nothing and previews nothing,
+// by mouse or by Space; another one previews once.
+TEST(AveOptDlg, TheChosenWeightingPickedAgainPreviewsNothing) {
+  ShownAve s(OptCommon(1, 25, 0, 1), tag_AVEPRM{1, 0, 2.0});
+  ASSERT_EQ(s.owner.previews, 1) << "on showing";
+  QRadioButton* gauss = s.dlg.WeightRadioG->Button(1);
+  QTest::mouseClick(gauss, Qt::LeftButton);
+  gauss->setFocus();
+  QTest::keyClick(gauss, Qt::Key_Space);
+  EXPECT_EQ(s.owner.previews, 1);
+  QTest::mouseClick(s.dlg.WeightRadioG->Button(0), Qt::LeftButton);
+  EXPECT_EQ(s.owner.previews, 2);
+  EXPECT_EQ(s.previewed.back().Type, 0);
+}
+
 TEST(AveOptDlg, AutoPreviewFollowsShowBarWeightAndBoxButNotSizeOrBorder) {
   ShownAve s(OptCommon(1, 25, 0, 1), tag_AVEPRM{1, 0, 2.0});
   EXPECT_EQ(s.owner.previews, 1) << "on showing";

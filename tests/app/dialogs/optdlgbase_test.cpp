@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 #include "message_recorder.h"
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/avedlg.h"
@@ -138,6 +140,39 @@ TEST(EditFace, ReadOnlyAndDisabledBoxesTakeTheButtonFace) {
   EXPECT_EQ(disabled.palette().color(QPalette::Disabled, QPalette::Base), face);
   EXPECT_EQ(enabled.palette().color(QPalette::Base), QApplication::palette(&enabled).color(QPalette::Base));
   QApplication::setPalette(general);  // drops the class palette again
+}
+
+// A radio group's handler runs only when the choice changes, however the
+// item is picked; setting the choice from code runs nothing.
+TEST(RadioGroup, TheHandlerRunsOnlyWhenTheChoiceChanges) {
+  mvtest::TestApp();
+  TRadioGroup group(QStringLiteral("選択(&S)"), {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+  int runs = 0;
+  group.OnClick = [&] { ++runs; };
+  group.show();
+  group.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
+  group.SetItemIndex(1);
+  QRadioButton* chosen = group.Button(1);
+  const std::function<void(QRadioButton*)> picks[] = {
+      [](QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton); },
+      [](QRadioButton* b) {
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+      },
+      [](QRadioButton* b) { b->click(); },
+  };
+  for (const auto& pick : picks) pick(chosen);
+  EXPECT_EQ(runs, 0) << "the chosen item picked again";
+  QTest::mouseClick(group.Button(2), Qt::LeftButton);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  QTest::keyClick(group.Button(2), Qt::Key_Up);
+  EXPECT_EQ(runs, 2) << "an arrow key picks the item above";
+  EXPECT_EQ(group.ItemIndex(), 1);
+  group.SetItemIndex(0);
+  for (const auto& pick : picks) pick(group.Button(0));
+  EXPECT_EQ(runs, 2) << "the item set from code counts as chosen";
 }
 
 TEST(OptionDialog, HiddenBoxCarriesSkipNextDlgAndIsNeverShown) {

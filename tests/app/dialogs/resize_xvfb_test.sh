@@ -2,7 +2,7 @@
 # A person's way through the resize dialog, a beta function: with the beta
 # option on in the program INI, movra32 opens a gray image on a virtual X
 # server; the keyboard opens リサイズ from the size and rotation menu (Alt+P,
-# G, S), moves to the factor box (Alt+T), types 0 and presses Enter:
+# G, Enter, S), moves to the factor box (Alt+T), types 0 and presses Enter:
 # the dialog refuses the zero factor and stays open. Enter closes the
 # message; the factor -1 and Enter then mirror the image left to right,
 # which the screen must show pixel for pixel. Skipped without xvfb-run or
@@ -12,9 +12,7 @@ program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-# A file of our own in place of any the build folder holds (hard links).
-rm -f "$work/bin/movra32.ini"
-printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
+mv_beta_on
 /usr/bin/python3 - "$work/img.bmp" "$work/want.png" <<'PY'
 import sys
 import numpy as np
@@ -31,8 +29,8 @@ source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
 mv_focus "img.bmp"
 sleep 0.5
-# G picks the first of the two G items and opens its sub-menu.
-xdotool key alt+p; sleep 0.3; xdotool key g; sleep 0.3; xdotool key s
+# G selects the first of the two G items; Enter opens its sub-menu.
+xdotool key alt+p; sleep 0.3; xdotool key g; sleep 0.3; xdotool key Return; sleep 0.3; xdotool key s
 mv_focus "リサイズ オプション"
 xdotool key alt+t; sleep 0.2; xdotool key ctrl+a; xdotool type 0; sleep 0.2; xdotool key Return
 sleep 1

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "image_test_util.h"
+#include "keyboard_reach.h"
 #include "mvcomposite.h"
 #include "mvplatform/msgbox.h"
 #include "plugin_fixture.h"
@@ -57,6 +58,23 @@ TEST_F(DialogTest, ControlsCaptionsAndWhatItShows) {
     EXPECT_FALSE(d.frame->ClipMaxEdit->isEnabled());
     d.cancel->click();
   });
+  EXPECT_EQ(PostProc(kRgb, img, img, &work), 0);
+}
+
+// By keyboard: Enter on the focused open and preview buttons clicks them
+// and the dialog stays open; no mnemonic is shared.
+TEST_F(DialogTest, EnterOnAFocusedButtonClicksItAndTheDialogStaysOpen) {
+  Open();
+  auto img = MakeImage(kRgb, 4, 3, 1);
+  tag_OPTCOMMON work = Stored(kRgb);
+  const int32_t rc = Prepare(kRgb, img, img, &work, [&](ArithmeticDialog& d) {
+    EXPECT_EQ(mvtest::ExpectEnterClicksEachButton(d.dlg, {"ButtonOK", "ButtonCancel"}), 2);
+    EXPECT_EQ(files.requests().size(), 1u) << "the open button's file dialog";
+    EXPECT_EQ(boxes.messages().size(), 1u) << "the preview's check of the missing operand";
+    EXPECT_TRUE(mvtest::ExpectSharedMnemonicsReachEachHolder(d.dlg).empty());
+    d.cancel->click();
+  });
+  EXPECT_EQ(rc, -990);
   EXPECT_EQ(PostProc(kRgb, img, img, &work), 0);
 }
 

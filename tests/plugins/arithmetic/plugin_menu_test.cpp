@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "mvenv/env.h"
 #include "mvimage/movraimg.h"
@@ -102,6 +103,35 @@ TEST_F(ToolsMenu, BothFunctionsForTheirImageTypesAndTheGrayOneRuns) {
 
   form.Action("ShowBetaAction")->trigger();  // beta off
   EXPECT_FALSE(form.Menu("ToolMenuItem")->menuAction()->isVisible());
+  form.close();
+}
+
+// Both functions carry 8 (&8ビットグレー, &8ビットRGB), but only the one for
+// the image's type is enabled: 8 runs it at once.
+TEST_F(ToolsMenu, EightRunsTheFunctionForTheImagesType) {
+  const std::string gray = dir.file("gray.bmp"), rgb = dir.file("rgb.bmp");
+  WriteImage(gray, 8, 100);
+  WriteImage(rgb, 24, 100);
+  TFormMain form(dir.file("movra32"), {gray});
+  form.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  g_MainProc->OpenUserFuncs();
+  QMenu* menu = form.Menu("UserFunc0MenuItem");
+  const std::pair<std::string, QAction*> runs[] = {{gray, form.Action("User00Action")}, {rgb, form.Action("User01Action")}};
+  for (const auto& [path, action] : runs) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(form.Document()->OpenFile(path, 1), 0);
+    g_MainProc->UpdateActions();
+    EXPECT_TRUE(mvtest::SharedMenuLetters(menu).empty());
+    QSignalSpy ran(action, &QAction::triggered);
+    mvtest::ModalCanceller cancel(nullptr);  // the function's dialog
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_8);
+    EXPECT_EQ(ran.count(), 1);
+    EXPECT_FALSE(menu->isVisible());
+  }
+  EXPECT_TRUE(boxes.messages().empty());
   form.close();
 }
 

@@ -34,6 +34,10 @@ MV_CLASS_EXPORT int CaptionWidth(const QString& caption);
 // A box that shows a value set by the program: read-only, in the button face.
 MV_CLASS_EXPORT void SetEditReadOnly(QLineEdit* edit);
 
+// Fills an edit from the program: the text shows from its start, so a
+// number longer than the box shows its leading digits, not its tail.
+MV_CLASS_EXPORT void ShowEditText(QLineEdit* edit, const QString& text);
+
 // The font of the dialogs and result windows (a Japanese UI font, 12 px).
 MV_CLASS_EXPORT QFont DialogFont();
 

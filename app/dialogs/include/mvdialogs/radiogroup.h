@@ -1,8 +1,9 @@
 // TRadioGroup: a captioned box of radio items of which one (or none) is
 // selected, laid out in columns. The selection is an item index (-1: none).
-// OnClick runs when the user picks an item (click, arrow keys or the item's
-// mnemonic); setting the index from code runs nothing, so a dialog that
-// relies on the handler after a programmatic change calls it itself.
+// OnClick runs when the user picks another item (click, arrow keys or the
+// item's mnemonic); picking the chosen item again runs nothing. Setting the
+// index from code runs nothing either, so a dialog that relies on the
+// handler after a programmatic change calls it itself.
 #pragma once
 #include <QGroupBox>
 #include <QStringList>
@@ -34,4 +35,5 @@ class MV_CLASS_EXPORT TRadioGroup : public QGroupBox {
   QButtonGroup* group_;
   int columns_;
   std::vector<QRadioButton*> buttons_;
+  int pressedOver_ = -1;  // the item chosen when the user began a pick
 };

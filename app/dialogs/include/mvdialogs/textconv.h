@@ -18,7 +18,8 @@ MV_CLASS_EXPORT bool IsBareSignOrPoint(const QString& text);
 // The whole text as a decimal int32 with an optional sign; false otherwise
 // (also on overflow).
 MV_CLASS_EXPORT bool TextToInt(const QString& text, int* value);
-// The shortest text that reads back as the same double ("1", "255", "0.5").
+// The shortest text that reads back as the same double ("1", "255", "0.5");
+// a negative zero shows as "0".
 MV_CLASS_EXPORT QString FloatToText(double value);
 // Fixed three decimals ("15.000").
 MV_CLASS_EXPORT QString FloatToText3(double value);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "movra_image_builder.h"
 #include "mvdump/formdump.h"
@@ -208,6 +209,20 @@ TEST_F(Dump, TypedCoordinatesMoveThePointerOrSayWhy) {
   }
   EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{7, 9}}));
   EXPECT_EQ(form->MemoX->maxLength(), 8);
+}
+
+// Enter on a focused button clicks it, as in a dialog: the typed place,
+// then the save (its file dialog).
+TEST_F(Dump, EnterOnAFocusedButtonClicksIt) {
+  Open(8, 20, 10);
+  mvtest::FileDialogRecorder files;
+  form->MemoX->setText(QStringLiteral("3"));
+  form->MemoY->setText(QStringLiteral("4"));
+  form->show();
+  EXPECT_EQ(mvtest::ExpectEnterClicksEachButton(form.get(), {}), 2);
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{3, 4}}));
+  EXPECT_EQ(files.requests().size(), 1u);
+  EXPECT_TRUE(boxes.messages().empty());
 }
 
 TEST_F(Dump, CsvRowsKeepTheHeadersColumnsPastTheEdge) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "mvenv/env.h"
 #include "mvimage/movraimg.h"
@@ -220,6 +221,58 @@ TEST_F(FormMainTest, BetaAndMenuVisibility) {
   form->Action("ShowBetaAction")->trigger();
   EXPECT_FALSE(form->Menu("GeometryMenuItem")->menuAction()->isVisible());
   EXPECT_EQ(messages_.texts().size(), 1u);
+}
+
+// With the beta functions on, サイズ・回転(&G) and グレースケール用フィルタ(&G)
+// share G in 前処理: each press selects the next without opening it, and
+// Enter then opens the one selected. A letter of one item acts at once. No
+// other menu shares a letter.
+TEST_F(FormMainTest, SharedMenuLettersReachEveryItemAndOthersActAtOnce) {
+  const std::string bmp = dir_.file("m.bmp");
+  WriteImage(bmp, 8);
+  auto form = Make();
+  g_MainProc->OpenUserFuncs();
+  if (!g_Env->Beta) form->Action("ShowBetaAction")->trigger();
+  ASSERT_EQ(doc_->OpenFile(bmp, 1), 0);
+  g_MainProc->UpdateActions();
+  form->show();
+  mvtest::Activate(form.get());
+  std::map<std::string, std::string> shared;
+  for (QMenu* menu : form->findChildren<QMenu*>()) {
+    const std::vector<QChar> letters = mvtest::ExpectSharedMenuLettersReachEachItem(menu);
+    for (QChar c : letters) shared[menu->objectName().toStdString()] += QString(c).toStdString();
+  }
+  EXPECT_EQ(shared, (std::map<std::string, std::string>{{"PrepareMenuItem", "G"}}));
+
+  QMenu* prepare = form->Menu("PrepareMenuItem");
+  QMenu* gray = form->Menu("GrayFilterMenuItem");
+  prepare->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(prepare));
+  QTest::keyClick(prepare, Qt::Key_G);
+  QTest::keyClick(prepare, Qt::Key_G);
+  EXPECT_EQ(prepare->activeAction(), gray->menuAction());
+  EXPECT_FALSE(gray->isVisible());
+  QTest::keyClick(prepare, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gray->isVisible(); }));
+  EXPECT_EQ(gray->activeAction(), form->Action("MoveAveAction")) << "opened with its first item selected";
+  gray->hide();
+  prepare->hide();
+
+  // One holder: 白黒2値用フィルタ(&B) opens at once; バージョン情報(&A) runs at once.
+  prepare->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(prepare));
+  QTest::keyClick(prepare, Qt::Key_B);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Menu("MonoChroFilterMenuItem")->isVisible(); }));
+  form->Menu("MonoChroFilterMenuItem")->hide();
+  prepare->hide();
+  int abouts = 0;
+  form->RunAboutDialog = [&](QWidget*) { ++abouts; };
+  QMenu* help = form->Menu("HelpMenuItem");
+  help->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  QTest::keyClick(help, Qt::Key_A);
+  EXPECT_EQ(abouts, 1);
+  EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(FormMainTest, ProcessingActionsFollowTheDocumentAndRunThroughIt) {

@@ -13,7 +13,7 @@ support=$(cd "$(dirname "$0")/../../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
 test -f "$work/bin/UserFunc/MovraArithmeticFunc.mvl" || { echo "the plug-in is not built"; exit 1; }
-printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
+mv_beta_on
 /usr/bin/python3 - "$work/big.bmp" <<'PY'
 import sys
 import numpy as np

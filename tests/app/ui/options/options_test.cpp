@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "modal_dialog.h"
 #include "mvdialogs/depthdlg.h"
@@ -75,6 +76,24 @@ class OptionsTest : public ::testing::Test {
   clsEnv env;
   clsMovraPrm prm;
 };
+
+// On each page, Enter on a focused table button clicks it (its depth dialog
+// is cancelled here) and the options dialog stays open; no page shares a
+// mnemonic.
+TEST_F(OptionsTest, EnterOnAFocusedButtonOpensItsTable) {
+  const std::string ini = Ini();
+  int tried = 0;
+  EXPECT_FALSE(Run([&](TOptionDlg& dlg) {
+    for (int page = 0; page < dlg.OptionPageControl->count(); ++page) {
+      dlg.OptionPageControl->setCurrentIndex(page);
+      tried += mvtest::ExpectEnterClicksEachButton(&dlg);
+      EXPECT_TRUE(mvtest::ExpectSharedMnemonicsReachEachHolder(&dlg).empty()) << page;
+    }
+    dlg.CancelBtn->click();
+  }));
+  EXPECT_EQ(tried, 5) << "Gray, RGB, CMYK, UCR and the inverse BG table; BG is disabled";
+  EXPECT_EQ(Ini(), ini);
+}
 
 TEST_F(OptionsTest, OkWithoutEditingChangesOnlyTheThreeSettings) {
   const std::string ini = Ini();

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A person reads the custom-kernel dialog's gain: movra32 opens a gray image
+# on a virtual X server; the keyboard opens the dialog (Alt+P, G, C), picks
+# 51 x 51 (Alt+S, End), fills every cell with 1 (Shift+Tab to the fill box,
+# 1, Alt+T) and turns the gain correction on (Alt+E, Down). The read-only
+# gain box then holds 1/2601 = 0.000384467...; read off a screenshot of the
+# dialog, it must show the number's leading digits, not its tail. Skipped
+# without xvfb-run, xdotool or tesseract.
+set -euo pipefail
+program=$1
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/xvfb_session.sh"
+command -v tesseract >/dev/null || { echo "tesseract missing"; exit 77; }
+mv_xvfb_prepare "$program"
+/usr/bin/python3 - "$work/img.bmp" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+y, x = np.mgrid[0:120, 0:150]
+Image.fromarray(((x * 3 + y * 2) % 256).astype(np.uint8)).save(sys.argv[1])
+PY
+cat > "$work/run.sh" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
+dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
+sleep 0.3
+xdotool key alt+s; sleep 0.2; xdotool key End; sleep 0.5
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab; sleep 0.2
+xdotool key ctrl+a; xdotool type 1; sleep 0.2
+xdotool key alt+t; sleep 1
+xdotool key alt+e; sleep 0.2; xdotool key Down; sleep 1
+import -window "\$dialog" "$work/dialog.png"
+SH
+mv_xvfb_run "$work/run.sh"
+# Every white box of the dialog (its edit boxes) read by tesseract; the gain
+# box must read as the number's leading digits.
+/usr/bin/python3 - "$work/dialog.png" <<'PY'
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image, ImageOps
+from scipy import ndimage
+
+shot = np.asarray(Image.open(sys.argv[1]).convert("RGB"))
+labels, _ = ndimage.label(np.all(shot == 255, axis=-1))
+read = []
+for i, box in enumerate(ndimage.find_objects(labels), 1):
+    h, w = box[0].stop - box[0].start, box[1].stop - box[1].start
+    # An edit box's white inside, its text aside; not a grid cell, not the grid.
+    if not (50 <= w <= 250 and 12 <= h <= 40) or (labels[box] == i).mean() < 0.6:
+        continue
+    crop = ImageOps.autocontrast(Image.fromarray(shot[box]).convert("L")).resize((w * 4, h * 4), Image.LANCZOS)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "box.png")
+        crop.save(path)
+        text = subprocess.run(["tesseract", path, "-", "--psm", "7", "-c", "tessedit_char_whitelist=0123456789.-"],
+                              capture_output=True, text=True, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+    read.append(text.strip())
+print("the edit boxes read:", read)
+if not any(t.startswith("0.0003844") for t in read):
+    sys.exit("no box shows the gain's leading digits 0.0003844")
+PY
