@@ -42,6 +42,7 @@ int clsMovraPrm::ReadAll() {
 }
 
 int clsMovraPrm::WriteAll() {
+  WriteFailures.clear();
   forEachSection(
       *this, [this](const char* s, tag_OPTCOMMON& b, tag_DEPTHPRM& r) { WriteDepthSection(s, b, r); },
       [this](int id, const char* s) {
@@ -71,6 +72,7 @@ int clsMovraPrm::ReadDisplaySections() {
 }
 
 int clsMovraPrm::WriteDisplaySections() {
+  WriteFailures.clear();
   for (int k = 0; k < DisplayKindCount; ++k) WriteDepthSection(DisplaySectionName(k), DispCommon[k], Disp[k]);
   return IniFlush(IniPath.c_str());
 }

@@ -20,6 +20,7 @@
 #include "mvparams/movraprm.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/ini.h"
+#include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
 
@@ -72,6 +73,9 @@ void TFormMain::ShutDown() {
   if (g_MainProc) g_MainProc->Shutdown();
   if (g_MovraPrm) {
     g_MovraPrm->WriteAll();
+    // Kernel or table edits that did not reach their files are not lost without a word.
+    const std::string unwritten = g_MovraPrm->WriteFailureText();
+    if (!unwritten.empty()) MessageBoxShow(unwritten.c_str(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
     g_MovraPrm->FreeDepthLuts();
   }
   if (g_Env) {

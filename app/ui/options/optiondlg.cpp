@@ -191,6 +191,8 @@ void TOptionDlg::ApplySettings() {
     prm_.Disp[i] = Record[i];
   }
   prm_.WriteDisplaySections();
+  const std::string unwritten = prm_.WriteFailureText();
+  if (!unwritten.empty()) MessageBoxShow(unwritten.c_str(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
   prm_.FreeDisplayLuts();
   for (int i = 0; i < kTables; ++i) prm_.DispCommon[i].Used = 0;
   loaded_ = false;  // the shared tables are gone now

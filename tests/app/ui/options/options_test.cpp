@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -136,6 +138,20 @@ TEST_F(OptionsTest, OkAfterEditingUcrRewritesItsSectionAndFileAndRebuildsIt) {
   EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispBG", "MethodSelect", -1), -1);
   EXPECT_EQ(DataFile("Disp-16To8-0.dat"), gray);
   EXPECT_EQ(prm.DispCommon[DepthDispUCR].Used, 0);
+}
+
+// A table whose file cannot be written (its name points into a folder that
+// is gone) is named in one message after OK; its INI keys are written.
+TEST_F(OptionsTest, ATableFileThatCannotBeWrittenIsReported) {
+  const std::string gone = dir.file("gone/UCR");
+  IniWriteString(prm.IniPath.c_str(), "DepthDispUCR", "LUT_Name", gone.c_str());
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspUCRLUTButton, true);
+    d.OKBtn->click();
+  }));
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{gone + "-0.dat\n\n" + std::strerror(ENOENT)});
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispUCR", "MethodSelect", -1), 2);
 }
 
 TEST_F(OptionsTest, CancelInTheDepthDialogLeavesTheTable) {
