@@ -7,10 +7,23 @@
 #include <QStringList>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 std::mutex g_mutex;
 FileDialogHandler g_handler;
+
+// The "text|patterns|..." pairs, the patterns split at ';'.
+std::vector<std::pair<QString, QStringList>> FilterPairs(const std::string& filter) {
+  std::vector<std::pair<QString, QStringList>> out;
+  QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) patterns << p.trimmed();
+    out.emplace_back(parts[i].trimmed(), patterns);
+  }
+  return out;
+}
 
 bool runWithQt(FileDialogRequest& request) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
@@ -19,9 +32,15 @@ bool runWithQt(FileDialogRequest& request) {
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-  QStringList filters;
+  // Only a saved name gets the extension: a name typed in full opens as it is.
+  if (request.save && !request.defaultExt.empty())
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  // Each choice shows its own text only, as the filter gives it; the
+  // patterns the dialog applies stay out of sight.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList filters, shown;
   for (const auto& f : FileDialogNameFilters(request.filter)) filters << QString::fromStdString(f);
+  for (const auto& pair : FilterPairs(request.filter)) shown << pair.first.simplified();
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
@@ -30,7 +49,10 @@ bool runWithQt(FileDialogRequest& request) {
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   request.fileName = dialog.selectedFiles().first().toStdString();
-  int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  // The dialog names the choice by its whole filter or by its shown text.
+  const QString selected = dialog.selectedNameFilter();
+  int chosen = static_cast<int>(filters.indexOf(selected));
+  if (chosen < 0) chosen = static_cast<int>(shown.indexOf(selected.simplified()));
   if (chosen >= 0) request.filterIndex = chosen + 1;
   return true;
 }
@@ -38,11 +60,12 @@ bool runWithQt(FileDialogRequest& request) {
 
 std::vector<std::string> FileDialogNameFilters(const std::string& filter) {
   std::vector<std::string> out;
-  QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+  for (auto& [text, patterns] : FilterPairs(filter)) {
+    // "*.*" means every file, also a name without a dot.
+    for (QString& p : patterns)
+      if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
     // The patterns go last in parentheses, where QFileDialog looks for them.
-    out.push_back((parts[i].trimmed() + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')')).toStdString());
+    out.push_back((text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')).toStdString());
   }
   return out;
 }

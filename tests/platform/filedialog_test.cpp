@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 
 #include "message_recorder.h"
 #include "mvplatform/filedialog.h"
@@ -12,8 +17,10 @@
 #include "reference_tools.h"
 
 TEST(FileDialog, FilterPairsBecomeQtNameFilters) {
+  // "*.*" is every file, a name without a dot too.
   EXPECT_EQ(FileDialogNameFilters("ビットマップ (*.bmp)|*.bmp;*.dib|All|*.*"),
-            (std::vector<std::string>{"ビットマップ (*.bmp) (*.bmp *.dib)", "All (*.*)"}));
+            (std::vector<std::string>{"ビットマップ (*.bmp) (*.bmp *.dib)", "All (*)"}));
+  EXPECT_EQ(FileDialogNameFilters("*.*|*.*|*.txt|*.txt"), (std::vector<std::string>{"*.* (*)", "*.txt (*.txt)"}));
   EXPECT_TRUE(FileDialogNameFilters("").empty());
   EXPECT_EQ(FileDialogNameFilters("odd|*.x|dangling").size(), 1u);
 }
@@ -50,7 +57,100 @@ TEST(FileDialog, TheQtBackendReturnsTheChosenFileAndFilter) {
     QMetaObject::invokeMethod(dialog, "accept");
   });
   ASSERT_TRUE(FileDialogRun(r));
-  EXPECT_EQ(shownFilter, QStringLiteral("TIFF (*.tif *.tiff)"));
+  EXPECT_TRUE(shownFilter == QStringLiteral("TIFF (*.tif *.tiff)") || shownFilter == QStringLiteral("TIFF"))
+      << shownFilter.toStdString();
   EXPECT_EQ(r.fileName, dir.file("pick.tif"));
   EXPECT_EQ(r.filterIndex, 2);
+}
+
+namespace {
+// Runs the Qt dialog for `r`; `act` gets the dialog once it is shown.
+bool RunQtDialog(FileDialogRequest& r, const std::function<void(QFileDialog*)>& act) {
+  mvtest::TestApp();
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    act(dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  return FileDialogRun(r);
+}
+}  // namespace
+
+// Each choice reads as its own text, once: the patterns a text already names
+// are not named again, nor those of a text that names none.
+TEST(FileDialog, EachChoiceShowsItsOwnTextOnce) {
+  mvtest::TempDir dir;
+  const struct {
+    const char* filter;
+    QStringList shown;
+  } cases[] = {
+      {"BMPファイル(*.bmp)|*.bmp|TIFFファイル(*.tif, *tiff)|*.tif;*.tiff|RAWファイル(*.raw)|*.raw|"
+       "対応画像ファイル|*.bmp;*.tif;*.tiff;*.raw|全てのファイル|*.*",
+       {"BMPファイル(*.bmp)", "TIFFファイル(*.tif, *tiff)", "RAWファイル(*.raw)", "対応画像ファイル", "全てのファイル"}},
+      {"線形方式データ(*.lin)|*.lin|全てのファイル|*.*", {"線形方式データ(*.lin)", "全てのファイル"}},
+      {"*.txt|*.txt|*.*|*.*", {"*.txt", "*.*"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    FileDialogRequest r;
+    r.folder = dir.path();
+    r.filter = c.filter;
+    r.filterIndex = 2;
+    QStringList shown;
+    RunQtDialog(r, [&](QFileDialog* dialog) {
+      auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      for (int i = 0; combo && i < combo->count(); ++i) shown << combo->itemText(i);
+      EXPECT_EQ(combo ? combo->currentIndex() : -1, 1) << "the choice asked for";
+    });
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+// The open dialog's "*.*" lists a name without a dot, and a name typed in
+// full opens as it is: no extension is added to it.
+TEST(FileDialog, TheOpenDialogTakesANameWithoutADotAsItIs) {
+  mvtest::TempDir dir;
+  std::ofstream(dir.file("plain")) << "x";
+  std::ofstream(dir.file("plain.bmp")) << "x";
+  std::ofstream(dir.file("a.tif")) << "x";
+  FileDialogRequest r;
+  r.folder = dir.path();
+  r.filter = "BMPファイル(*.bmp)|*.bmp|全てのファイル|*.*";
+  r.filterIndex = 2;
+  r.defaultExt = "bmp";
+  QStringList listed;
+  ASSERT_TRUE(RunQtDialog(r, [&](QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex root = model->index(QString::fromStdString(dir.path()));
+    QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
+    // The model leaves out what the chosen filter does not take.
+    for (int i = 0; i < model->rowCount(root); ++i) listed << model->index(i, 0, root).data().toString();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("plain"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  }));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"a.tif", "plain", "plain.bmp"}));
+  EXPECT_EQ(r.fileName, dir.file("plain"));
+  EXPECT_EQ(r.filterIndex, 2);
+}
+
+// The save dialog still gives a bare name the extension.
+TEST(FileDialog, TheSaveDialogAddsTheExtension) {
+  mvtest::TempDir dir;
+  FileDialogRequest r;
+  r.save = true;
+  r.folder = dir.path();
+  r.filter = "BMPファイル(*.bmp)|*.bmp";
+  r.defaultExt = "bmp";
+  ASSERT_TRUE(RunQtDialog(r, [&](QFileDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("out"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  }));
+  EXPECT_EQ(r.fileName, dir.file("out.bmp"));
 }

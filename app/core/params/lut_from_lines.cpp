@@ -6,20 +6,25 @@
 #include "mvparams/lutset.h"
 
 namespace {
-void applyRule(void* table, int outBits, int64_t entries, const tag_LINERULE& r) {
-  const double maxOut = outBits == 16 ? 65535.0 : 255.0;
+void applyRule(void* table, int outBits, int64_t entries, const tag_LINERULE& rule) {
+  if (entries <= 0) return;
+  const uint32_t maxIn = static_cast<uint32_t>(entries - 1);
+  const uint32_t maxOut = outBits == 16 ? 65535u : 255u;
+  // A rule made for another depth is cut to this table, as the rule editor
+  // shows it: its inputs to the last entry, its outputs to the output's range.
+  const tag_LINERULE r = {std::min(rule.InputLo, maxIn), std::min(rule.InputHi, maxIn),
+                          std::min(rule.OutputLo, maxOut), std::min(rule.OutputHi, maxOut)};
   auto store = [&](int64_t v, double value) {
-    mvparams::PutEntry(table, outBits, v, static_cast<uint32_t>(std::clamp(std::trunc(value), 0.0, maxOut)));
+    mvparams::PutEntry(table, outBits, v,
+                       static_cast<uint32_t>(std::clamp(std::trunc(value), 0.0, static_cast<double>(maxOut))));
   };
   if (r.InputLo == r.InputHi) {
-    if (r.InputLo < entries) store(r.InputLo, r.OutputLo);
+    store(r.InputLo, r.OutputLo);
     return;
   }
   const double slope = (static_cast<double>(r.OutputHi) - static_cast<double>(r.OutputLo)) /
                        (static_cast<double>(r.InputHi) - static_cast<double>(r.InputLo));
-  // Rules end at the table's last entry, whatever they say.
-  const int64_t last = std::min<int64_t>(r.InputHi, entries - 1);
-  for (int64_t v = r.InputLo; v <= last; ++v)
+  for (int64_t v = r.InputLo; v <= r.InputHi; ++v)
     store(v, static_cast<double>(r.OutputLo) + static_cast<double>(v - r.InputLo) * slope);
 }
 }  // namespace

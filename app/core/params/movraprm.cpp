@@ -7,10 +7,14 @@
 #include "prm_tables.h"
 
 clsMovraPrm::clsMovraPrm(const std::string& programPath) {
-  ProgramDir = std::filesystem::path(programPath).parent_path().string();
+  // A whole path: the INI keeps names inside the data folder relative to it.
+  std::error_code ignored;
+  std::filesystem::path program = std::filesystem::absolute(programPath, ignored);
+  if (program.empty()) program = programPath;
+  ProgramDir = program.parent_path().string();
   DataDir = ProgramDir + "/data";
   IniPath = DataDir + "/mvopt.ini";
-  std::error_code ignored;  // without the folder the store goes on; its files then fail
+  // Without the folder the store goes on; its files then fail.
   std::filesystem::create_directory(DataDir, ignored);
   SetDefaults();
 }

@@ -3,6 +3,7 @@
 // temporary file and a rename, so a failed write keeps the previous file.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -100,7 +101,11 @@ int clsMovraPrm::WriteLutFiles(const tag_DEPTHPRM& record) {
     std::vector<uint8_t> bytes(static_cast<uint8_t*>(record.Lut[c]),
                                static_cast<uint8_t*>(record.Lut[c]) + tableRoom(record, c));
     swapToOrFromLittle(bytes.data(), bytes.size(), width);
-    if (WriteFileAtomic(tableFileName(record, c).c_str(), bytes.data(), bytes.size()) != 0) return -301;
+    const std::string name = tableFileName(record, c);
+    if (WriteFileAtomic(name.c_str(), bytes.data(), bytes.size()) != 0) {
+      WriteFailures.push_back({name, errno});
+      return -301;
+    }
   }
   return 0;
 }
@@ -122,5 +127,16 @@ int clsMovraPrm::WriteCustomFile(const tag_CUSTOMPRM& record) {
   std::vector<uint8_t> bytes(kKernelFileBytes);
   std::memcpy(bytes.data(), record.Kernel, bytes.size());
   swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
-  return WriteFileAtomic(record.Name.c_str(), bytes.data(), bytes.size()) == 0 ? 0 : -301;
+  if (WriteFileAtomic(record.Name.c_str(), bytes.data(), bytes.size()) == 0) return 0;
+  WriteFailures.push_back({record.Name, errno});
+  return -301;
+}
+
+std::string clsMovraPrm::WriteFailureText() const {
+  std::string text;
+  for (const FileFailure& f : WriteFailures) {
+    if (!text.empty()) text += "\n\n";
+    text += f.path + "\n\n" + std::strerror(f.error);
+  }
+  return text;
 }

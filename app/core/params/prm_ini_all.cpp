@@ -1,5 +1,7 @@
 // Reading and writing every section in the file's order. Section results
 // are not combined: a missing table or kernel file never stops the rest.
+#include <cerrno>
+
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
 #include "prm_tables.h"
@@ -42,6 +44,7 @@ int clsMovraPrm::ReadAll() {
 }
 
 int clsMovraPrm::WriteAll() {
+  WriteFailures.clear();
   forEachSection(
       *this, [this](const char* s, tag_OPTCOMMON& b, tag_DEPTHPRM& r) { WriteDepthSection(s, b, r); },
       [this](int id, const char* s) {
@@ -62,7 +65,7 @@ int clsMovraPrm::WriteAll() {
           default: break;
         }
       });
-  return IniFlush(IniPath.c_str());  // all keys reach the file in one save
+  return FlushIni();  // all keys reach the file in one save
 }
 
 int clsMovraPrm::ReadDisplaySections() {
@@ -71,6 +74,13 @@ int clsMovraPrm::ReadDisplaySections() {
 }
 
 int clsMovraPrm::WriteDisplaySections() {
+  WriteFailures.clear();
   for (int k = 0; k < DisplayKindCount; ++k) WriteDepthSection(DisplaySectionName(k), DispCommon[k], Disp[k]);
-  return IniFlush(IniPath.c_str());
+  return FlushIni();
+}
+
+int clsMovraPrm::FlushIni() {
+  if (IniFlush(IniPath.c_str()) == 0) return 0;
+  WriteFailures.push_back({IniPath, errno});
+  return -1;
 }

@@ -56,7 +56,7 @@ int clsMovraPrm::ReadDepthSection(const char* section, tag_OPTCOMMON& block, tag
   r.LUT_Page = s.Clamped("LUT_Page", r.LUT_Page, 0, r.InBits == 16 ? 255 : 0);
   r.LUT_Gain = s.Double("LUT_Gain", r.LUT_Gain);
   r.LUT_Offset = s.Double("LUT_Offset", r.LUT_Offset);
-  r.LUT_Name = s.Text("LUT_Name", r.LUT_Name);
+  r.LUT_Name = ResolvedName(s.Text("LUT_Name", StoredName(r.LUT_Name)), "-0.dat");
   return ReadLutFiles(r);
 }
 
@@ -83,6 +83,6 @@ int clsMovraPrm::WriteDepthSection(const char* section, const tag_OPTCOMMON& blo
   s.PutInt("LUT_Page", r.LUT_Page);
   s.PutDouble("LUT_Gain", r.LUT_Gain);
   s.PutDouble("LUT_Offset", r.LUT_Offset);
-  s.PutText("LUT_Name", r.LUT_Name);
+  s.PutText("LUT_Name", StoredName(r.LUT_Name));
   return WriteLutFiles(r);
 }

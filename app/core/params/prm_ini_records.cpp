@@ -119,7 +119,7 @@ int clsMovraPrm::ReadCustomSection(const char* section, tag_OPTCOMMON& block, ta
   ReadPostProc(block, section, IniPath);
   Section s(IniPath, section);
   ReadFields(s, r, kCustomKeys);
-  r.Name = s.Text("Name", r.Name);
+  r.Name = ResolvedName(s.Text("Name", StoredName(r.Name)), "");
   return ReadCustomFile(r);
 }
 
@@ -128,7 +128,7 @@ int clsMovraPrm::WriteCustomSection(const char* section, const tag_OPTCOMMON& bl
   WritePostProc(block, section, IniPath);
   Section s(IniPath, section);
   WriteFields(s, r, kCustomKeys);
-  s.PutText("Name", r.Name);
+  s.PutText("Name", StoredName(r.Name));
   return WriteCustomFile(r);
 }
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPalette>
 
-#include <cstring>
 
 #include "mvplatform/msgbox.h"
 
@@ -22,8 +21,9 @@ void ShowInfo(const QString& text) {
   open = false;
 }
 
-void ShowNotSaved(const std::string& path, int error) {
-  ShowInfo(QString::fromStdString("設定を保存できませんでした。\n[" + path + "]\n" + std::strerror(error)));
+void ShowNotSaved(const std::string& failures) {
+  if (failures.empty()) return;
+  ShowInfo(QString::fromStdString("設定を保存できませんでした。\n\n" + failures));
 }
 
 QFont DialogFont() {

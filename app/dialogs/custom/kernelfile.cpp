@@ -92,7 +92,7 @@ std::string FormatKernelFile(const KernelGrid& grid, int n) {
 }
 
 std::string ProposedKernelName(const std::string& path) {
-  return std::filesystem::path(path).filename().stem().string();
+  return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace mvkernel

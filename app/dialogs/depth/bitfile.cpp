@@ -13,8 +13,9 @@ int ReadBitFile(std::istream& in, const TDepthConversion& conv, uint8_t codes[4]
       codes[c][j] = 0;
       if (j >= conv.outBits) continue;  // bits the output lacks
       int64_t code = 0;
-      // A code names a constant or an input bit the input has, maybe inverted.
-      if (!ParseOne(line, 0xFF, &code) || (code & 0x7F) > conv.inBits + 1) return kTableFileRefused;
+      // A code names a constant or an input bit of some depth, maybe
+      // inverted; a bit this input lacks is cut where it is shown and used.
+      if (!ParseOne(line, 0xFF, &code) || (code & 0x7F) > kLastBitCode) return kTableFileRefused;
       codes[c][j] = static_cast<uint8_t>(code);
     }
   }

@@ -188,7 +188,9 @@ void TFrameDLine::UpdateActions() {
 
 bool TFrameDLine::RunRuleDialog(tag_LINERULE* rule) {
   TLinearRangeDlg dialog(this);
-  dialog.SetRule(*rule);
+  // Shown cut to the conversion, as the grid shows it.
+  dialog.SetRule({std::min(rule->InputLo, conv_->InMax()), std::min(rule->InputHi, conv_->InMax()),
+                  std::min(rule->OutputLo, conv_->OutMax()), std::min(rule->OutputHi, conv_->OutMax())});
   if (dialog.exec() != QDialog::Accepted) return false;
   *rule = dialog.Rule(conv_->InMax(), conv_->OutMax());
   return true;

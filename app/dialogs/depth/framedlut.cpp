@@ -275,9 +275,10 @@ int TFrameDLUT::LoadTableFile(std::istream& in) {
   if (!HasChannel() || !AllTables()) return -105;
   std::vector<uint32_t> entries[4];
   if (int rc = mvtables::ReadLutFile(in, *conv_, entries)) return rc;
+  // What the file gives replaces its entries; the others stay as they were.
   for (int c = 0; c < conv_->channels; ++c) {
     void* t = Table(c);
-    for (int i = 0; i < conv_->Entries(); ++i) SetEntry(t, i, entries[c][static_cast<size_t>(i)]);
+    for (size_t i = 0; i < entries[c].size(); ++i) SetEntry(t, static_cast<int>(i), entries[c][i]);
   }
   if (int rc = CopyIfSame()) return rc;
   return ShowValues();

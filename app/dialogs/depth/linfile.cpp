@@ -30,14 +30,15 @@ int ReadLinFile(std::istream& in, const TDepthConversion& conv, tag_CHANNELRULES
     if (v[c] < 0 || v[c] > kMaxLineRules) return kTableFileRefused;
     out[c].RuleCount = static_cast<int32_t>(v[c]);
   }
-  const int64_t inMax = conv.InMax(), outMax = conv.OutMax();
   for (int c = 0; c < conv.channels; ++c) {
     for (int r = 0; r < kMaxLineRules; ++r) {
       if (!std::getline(in, line)) return kTableFileRefused;
       if (r >= out[c].RuleCount) continue;  // the block's unused lines
       if (!ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
+      // A file of another depth keeps its values; they are cut to this
+      // conversion where they are shown and used.
       for (int k = 0; k < 4; ++k)
-        if (v[k] < 0 || v[k] > (k < 2 ? inMax : outMax)) return kTableFileRefused;
+        if (v[k] < 0 || v[k] > kMaxSample) return kTableFileRefused;
       out[c].Rule[r] = {static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]), static_cast<uint32_t>(v[2]),
                         static_cast<uint32_t>(v[3])};
     }

@@ -1,4 +1,5 @@
 // The look-up-table file (.lut) and the linear table entries.
+#include <algorithm>
 #include <cmath>
 
 #include "mvdialogs/tablefiles.h"
@@ -21,12 +22,18 @@ int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint
   int64_t v[4];
   int count = 0;
   for (int i = 0; i < conv.Entries(); ++i) {
-    if (!std::getline(in, line)) return kTableFileRefused;
+    if (!std::getline(in, line)) {
+      // The whole table of an 8-bit input: it gives the first entries only.
+      if (i == kEntries8) break;
+      return kTableFileRefused;
+    }
     // Four numbers a line; a line without the channels the conversion lacks will do.
     if (!ParseNumbers(line, v, 4, &count) || count < conv.channels) return kTableFileRefused;
     for (int k = 0; k < count; ++k)
-      if (v[k] < 0 || v[k] > static_cast<int64_t>(conv.OutMax())) return kTableFileRefused;
-    for (int c = 0; c < conv.channels; ++c) entries[c].push_back(static_cast<uint32_t>(v[c]));
+      if (v[k] < 0 || v[k] > kMaxSample) return kTableFileRefused;
+    // A 16-bit output's values are cut to an 8-bit one.
+    for (int c = 0; c < conv.channels; ++c)
+      entries[c].push_back(static_cast<uint32_t>(std::min<int64_t>(v[c], conv.OutMax())));
   }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "mvparams/movraprm.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/ini.h"
+#include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
 
@@ -74,7 +75,8 @@ void TFormMain::ShutDown() {
   if (g_ChildProc) g_ChildProc->UnhookWindows();
   if (g_MainProc) g_MainProc->Shutdown();
   if (g_MovraPrm) {
-    if (g_MovraPrm->WriteAll() != 0) mvdlg::ShowNotSaved(g_MovraPrm->IniPath, errno);
+    g_MovraPrm->WriteAll();
+    mvdlg::ShowNotSaved(g_MovraPrm->WriteFailureText());
     g_MovraPrm->FreeDepthLuts();
   }
   if (g_Env) {

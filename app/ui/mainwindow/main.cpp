@@ -9,12 +9,14 @@
 #include "mvmainwin/formmain.h"
 #include "mvoptions/aboutdlg.h"
 #include "mvoptions/optiondlg.h"
+#include "mvplatform/translations.h"
 
 int main(int argc, char** argv) {
   TMovraApplication app(argc, argv);
   // The application name is the title of message boxes. No display name:
   // Qt would append it to every window's caption.
   QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+  InstallQtTranslations();  // without them Qt's own texts stay English
   std::error_code ec;
   std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   if (ec) program = std::filesystem::absolute(argv[0]).string();

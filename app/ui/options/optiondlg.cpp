@@ -191,7 +191,8 @@ void TOptionDlg::ApplySettings() {
     prm_.DispCommon[i] = Common[i];
     prm_.Disp[i] = Record[i];
   }
-  if (prm_.WriteDisplaySections() != 0) mvdlg::ShowNotSaved(prm_.IniPath, errno);
+  prm_.WriteDisplaySections();
+  mvdlg::ShowNotSaved(prm_.WriteFailureText());
   prm_.FreeDisplayLuts();
   for (int i = 0; i < kTables; ++i) prm_.DispCommon[i].Used = 0;
   loaded_ = false;  // the shared tables are gone now

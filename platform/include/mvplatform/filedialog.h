@@ -13,7 +13,8 @@ struct FileDialogRequest {
   std::string fileName;       // initial name; the chosen path after OK
   std::string filter;         // "Text|*.bmp;*.dib|All files|*.*": pairs of text and patterns
   int filterIndex = 1;        // 1-based chosen filter, in and out
-  std::string defaultExt;     // added (without dot) to a saved name that has no extension
+  std::string defaultExt;     // added (without dot) to a saved name that has no extension;
+                              // the open dialog never adds it
   bool overwritePrompt = true;  // save: ask before replacing a file
 };
 
@@ -25,5 +26,7 @@ MV_CLASS_EXPORT bool FileDialogRun(FileDialogRequest& request);
 using FileDialogHandler = std::function<bool(FileDialogRequest&)>;
 MV_CLASS_EXPORT void FileDialogSetHandler(FileDialogHandler handler);
 
-// The filter pairs as QFileDialog name filters: "Text (*.bmp *.dib)".
+// The filter pairs as QFileDialog name filters: "Text (*.bmp *.dib)", with
+// "*.*" as "*" (every file, a name without a dot too). The dialog shows each
+// choice by its text alone ("BMPファイル(*.bmp)", "*.txt").
 MV_CLASS_EXPORT std::vector<std::string> FileDialogNameFilters(const std::string& filter);

@@ -425,9 +425,19 @@ TEST(CustomOptDlg, SavingWritesTheCorrectedKernelOfTheSizeShown) {
   ASSERT_EQ(s.files.requests().size(), 2u);
   const FileDialogRequest& open = s.files.requests()[1];
   EXPECT_FALSE(open.save);
-  EXPECT_EQ(open.fileName, "edge.v1");
+  EXPECT_EQ(open.fileName, "edge.v1.txt");
   EXPECT_EQ(open.filter, "*.txt|*.txt|*.*|*.*");
   EXPECT_EQ(open.folder, save.folder);
+}
+
+TEST(CustomOptDlg, ALoadedNameIsProposedWithItsOwnExtension) {
+  ShownCustom s(Common(1), Kernel(1, 0));
+  s.Load("1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n", "k.dat");
+  ASSERT_TRUE(s.boxes.texts().empty());
+  s.files.QueueAnswer("");
+  s.dlg.SaveBitBtn->click();
+  ASSERT_EQ(s.files.requests().size(), 2u);
+  EXPECT_EQ(s.files.requests()[1].fileName, "k.dat") << "not k, which the save dialog would make k.txt";
 }
 
 TEST(CustomOptDlg, SaveThenLoadGivesTheSameKernel) {

@@ -19,6 +19,8 @@
 #include "mvdialogs/framedline.h"
 #include "mvdialogs/framedlut.h"
 #include "mvdialogs/radiogroup.h"
+#include "mvdialogs/tablefiles.h"
+#include "mvparams/lutset.h"
 #include "mvplatform/fileio.h"
 #include "preview_window.h"
 #include "qt_test_app.h"
@@ -280,6 +282,98 @@ TEST_F(DepthDlgTest, SavedFilesLoadBackIntoAnotherDialog) {
     }
   }
   EXPECT_TRUE(boxes.messages().empty());
+}
+
+// The table a record's rules or codes build, as the document builds it.
+std::vector<uint32_t> Built(const tag_DEPTHPRM& r, int method) {
+  void* set[4] = {};
+  EXPECT_EQ(method == 0 ? FnLutFromLines(1, r.OutBits, r.LutBytes, set, r.Lines)
+                        : FnLutFromBits(1, r.OutBits, r.LutBytes, set, r.BitSelect),
+            0);
+  std::vector<uint32_t> out;
+  for (int i = 0; i < r.LutBytes / (r.OutBits / 8); ++i)
+    out.push_back(r.OutBits == 16 ? static_cast<uint16_t*>(set[0])[i] : static_cast<uint8_t*>(set[0])[i]);
+  FnFreeLutSet(set);
+  return out;
+}
+
+// A file saved for one depth loads into the dialog of every other depth. It
+// is stored as read, shown cut to the conversion, used as shown, and the
+// controls read back give the cut values; table entries are cut as they load.
+TEST_F(DepthDlgTest, FilesOfEveryOtherDepthLoadCutToTheRange) {
+  const int gray[] = {2056, 2064, 4104, 4112};
+  for (const Kind& k : kKinds) {
+    for (int from : gray) {
+      for (int to : gray) {
+        if (from == to) continue;
+        SCOPED_TRACE(std::string(k.ext) + " " + std::to_string(from) + " -> " + std::to_string(to));
+        const TDepthConversion& src = *FindDepthConversion(from);
+        const TDepthConversion& dst = *FindDepthConversion(to);
+        // The source's data reach the ends of its ranges.
+        DepthRecord made(from);
+        for (auto& lines : made.r.Lines) {
+          lines.RuleCount = 2;
+          lines.Rule[0] = {src.InMax() / 2, src.InMax(), src.OutMax(), 0};
+          lines.Rule[1] = {0, src.InMax(), 0, src.OutMax()};
+        }
+        for (auto& codes : made.r.BitSelect) codes[0] = static_cast<uint8_t>((src.inBits + 1) | kBitInverted);
+        const std::string path = dir.file(std::string("other.") + k.ext);
+        const void* tables[4] = {made.r.Lut[0]};
+        const std::string text = k.method == 0 ? mvtables::WriteLinFile(src, made.r.Lines)
+                                 : k.method == 1 ? mvtables::WriteBitFile(src, made.r.BitSelect)
+                                                 : mvtables::WriteLutFile(src, tables);
+        ASSERT_EQ(WriteFileAtomic(path.c_str(), text.data(), text.size()), 0);
+
+        DepthRecord rec(to);
+        rec.r.MethodSelect = k.method;
+        auto dlg = Open(rec.r);
+        files.QueueAnswer(path);
+        dlg->LoadButton->click();
+        ASSERT_TRUE(boxes.messages().empty()) << boxes.texts()[0];
+        const tag_DEPTHPRM loaded = Params(*dlg);
+        tag_DEPTHPRM cut = loaded;
+        if (k.method == 0) {
+          const tag_LINERULE& want = made.r.Lines[0].Rule[0];
+          EXPECT_EQ(loaded.Lines[0].Rule[0].InputHi, want.InputHi) << "stored as read";
+          EXPECT_EQ(loaded.Lines[0].Rule[0].OutputLo, want.OutputLo);
+          const uint32_t shown[4] = {std::min(want.InputLo, dst.InMax()), std::min(want.InputHi, dst.InMax()),
+                                     std::min(want.OutputLo, dst.OutMax()), std::min(want.OutputHi, dst.OutMax())};
+          for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(dlg->FrameDLine->DepthGrid->item(0, col)->text(), QString::number(shown[col])) << col;
+          for (auto& lines : cut.Lines)
+            for (auto& rule : lines.Rule)
+              rule = {std::min(rule.InputLo, dst.InMax()), std::min(rule.InputHi, dst.InMax()),
+                      std::min(rule.OutputLo, dst.OutMax()), std::min(rule.OutputHi, dst.OutMax())};
+          EXPECT_EQ(Built(loaded, 0), Built(cut, 0)) << "used as shown";
+        } else if (k.method == 1) {
+          EXPECT_EQ(loaded.BitSelect[0][0], made.r.BitSelect[0][0]) << "stored as read";
+          EXPECT_EQ(dlg->FrameDBit->BitCombo[0]->currentIndex(), std::min(src.inBits, dst.inBits) + 1);
+          EXPECT_TRUE(dlg->FrameDBit->InvertBox[0]->isChecked());
+          for (auto& codes : cut.BitSelect)
+            for (auto& code : codes)
+              code = static_cast<uint8_t>(std::min(code & 0x7F, dst.inBits + 1) | (code & kBitInverted));
+          EXPECT_EQ(Built(loaded, 1), Built(cut, 1)) << "used as shown";
+        } else {
+          for (int i = 0; i < dst.Entries(); ++i) {
+            const uint32_t want = i < src.Entries() ? std::min(made.Get(0, i), dst.OutMax())
+                                                    : mvtables::LinearEntry(i, rec.r.LUT_Gain, 0, dst.OutMax());
+            ASSERT_EQ(rec.Get(0, i), want) << i << (i < src.Entries() ? " from the file" : " kept");
+          }
+          EXPECT_EQ(dlg->FrameDLUT->DepthGrid->item(255, 1)->text(), QString::number(rec.Get(0, 255)));
+        }
+        // OK reads the controls back: what remains is cut.
+        dlg->OKBtn->click();
+        const tag_DEPTHPRM ok = Params(*dlg);
+        if (k.method == 0) {
+          EXPECT_LE(ok.Lines[0].Rule[0].InputHi, dst.InMax());
+          EXPECT_LE(ok.Lines[0].Rule[1].OutputHi, dst.OutMax());
+          EXPECT_EQ(Built(ok, 0), Built(cut, 0));
+        } else if (k.method == 1) {
+          EXPECT_EQ(ok.BitSelect[0][0], cut.BitSelect[0][0]);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(DepthDlgTest, FilesThatDoNotLoadLeaveEveryTable) {

@@ -152,14 +152,14 @@ TEST(KernelFile, CrLfAndAMissingLastLineEnd) {
   EXPECT_EQ(g[Index(1, 1)], 9);
 }
 
-TEST(KernelFile, ProposedNameDropsOnlyTheFilesOwnExtension) {
+TEST(KernelFile, ProposedNameDropsTheFolderAndKeepsTheExtension) {
   struct Case {
     const char* path;
     const char* name;
   } cases[] = {
-      {"/home/u/my.kernels/sobel.txt", "sobel"}, {"/home/u/my.kernels/sobel", "sobel"},
-      {"/k/edge.v2.txt", "edge.v2"},             {"/k/.hidden", ".hidden"},
-      {"relative.txt", "relative"},
+      {"/home/u/my.kernels/sobel.txt", "sobel.txt"}, {"/home/u/my.kernels/sobel", "sobel"},
+      {"/k/edge.v2.txt", "edge.v2.txt"},             {"/k/.hidden", ".hidden"},
+      {"relative.txt", "relative.txt"},              {"/k/k.dat", "k.dat"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProposedKernelName(c.path), c.name) << c.path;
 }

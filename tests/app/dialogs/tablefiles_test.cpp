@@ -212,8 +212,8 @@ const Bad kBad[] = {
     {"lin count 17", 0, [](std::string s) { return ReplaceLine(s, 0, "17, 1, 1, 1"); }},
     {"lin count -1", 0, [](std::string s) { return ReplaceLine(s, 0, "-1, 1, 1, 1"); }},
     {"lin count of a channel the conversion lacks", 0, [](std::string s) { return ReplaceLine(s, 0, "1, 1, 1, 17"); }},
-    {"lin input past the depth", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 256, 0, 255"); }},
-    {"lin output past the depth", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 255, 0, 256"); }},
+    {"lin input past every depth", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 65536, 0, 255"); }},
+    {"lin output past every depth", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 255, 0, 65536"); }},
     {"lin negative value", 0, [](std::string s) { return ReplaceLine(s, 1, "-1, 255, 0, 255"); }},
     {"lin three numbers", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 255, 0"); }},
     {"lin five numbers", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 255, 0, 255, 1"); }},
@@ -221,16 +221,16 @@ const Bad kBad[] = {
     {"lin text after the numbers", 0, [](std::string s) { return ReplaceLine(s, 1, "0, 255, 0, 255 x" + std::string(100000, ' ')); }},
     {"lin binary", 0, [](std::string s) { return ReplaceLine(s, 1, std::string("\x01\xff\0\x80", 4)); }},
     {"bit short", 1, Short},
-    {"bit code past the input", 1, [](std::string s) { return ReplaceLine(s, 3, "10"); }},
-    {"bit inverted code past the input", 1, [](std::string s) { return ReplaceLine(s, 3, "138"); }},
+    {"bit code past every input", 1, [](std::string s) { return ReplaceLine(s, 3, "18"); }},
+    {"bit inverted code past every input", 1, [](std::string s) { return ReplaceLine(s, 3, "146"); }},
     {"bit code above a byte", 1, [](std::string s) { return ReplaceLine(s, 3, "258"); }},
     {"bit negative code", 1, [](std::string s) { return ReplaceLine(s, 3, "-2"); }},
     {"bit two numbers", 1, [](std::string s) { return ReplaceLine(s, 3, "2, 3"); }},
     {"bit long line", 1, [](std::string s) { return ReplaceLine(s, 3, std::string(100000, '1')); }},
     {"bit binary", 1, [](std::string s) { return ReplaceLine(s, 3, std::string("\x02\0", 2)); }},
     {"lut short", 2, Short},
-    {"lut entry past the depth", 2, [](std::string s) { return ReplaceLine(s, 9, "256, 9, 9, 9, "); }},
-    {"lut entry of another channel past the depth", 2, [](std::string s) { return ReplaceLine(s, 9, "9, 9, 9, 300, "); }},
+    {"lut entry past every depth", 2, [](std::string s) { return ReplaceLine(s, 9, "65536, 9, 9, 9, "); }},
+    {"lut entry of another channel past every depth", 2, [](std::string s) { return ReplaceLine(s, 9, "9, 9, 9, 70000, "); }},
     {"lut negative entry", 2, [](std::string s) { return ReplaceLine(s, 9, "-9, 9, 9, 9, "); }},
     {"lut no number", 2, [](std::string s) { return ReplaceLine(s, 9, ""); }},
     {"lut five numbers", 2, [](std::string s) { return ReplaceLine(s, 9, "9, 9, 9, 9, 9, "); }},
@@ -257,6 +257,53 @@ TEST(TableFiles, MalformedFilesAreRefused) {
                                    : ReadLutFile(in, conv, entries);
     EXPECT_EQ(rc, kTableFileRefused);
   }
+}
+
+// A file saved for one depth loads into every other: rules and codes as the
+// file holds them, table entries cut to the output; a 16-bit input takes an
+// 8-bit input's table as its first 256 entries.
+TEST(TableFiles, FilesOfEveryOtherDepthLoad) {
+  const int gray[] = {2056, 2064, 4104, 4112};
+  for (int from : gray) {
+    for (int to : gray) {
+      if (from == to) continue;
+      SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+      const TDepthConversion& src = Conv(from);
+      const TDepthConversion& dst = Conv(to);
+      tag_CHANNELRULES rules[4];
+      for (auto& r : rules) r = FnDefaultLineRules(src.inBits, src.outBits);
+      std::istringstream lin(WriteLinFile(src, rules));
+      tag_CHANNELRULES file[4];
+      ASSERT_EQ(ReadLinFile(lin, dst, file), 0);
+      EXPECT_EQ(file[0].Rule[0].InputHi, rules[0].Rule[0].InputHi);
+      EXPECT_EQ(file[0].Rule[0].OutputHi, rules[0].Rule[0].OutputHi);
+
+      uint8_t codes[4][16];
+      for (auto& c : codes) FnDefaultBitSelect(src.inBits, src.outBits, c);
+      std::istringstream bit(WriteBitFile(src, codes));
+      uint8_t back[4][16];
+      ASSERT_EQ(ReadBitFile(bit, dst, back), 0);
+      for (int j = 0; j < 16; ++j) EXPECT_EQ(back[0][j], j < dst.outBits ? codes[0][j] : 0) << j;
+
+      Tables t(src);
+      for (int i = 0; i < src.Entries(); ++i) t.Set(0, i, LinearEntry(i, FnDefaultLutGain(src.inBits, src.outBits), 0, src.OutMax()));
+      std::istringstream lut(WriteLutFile(src, t.Pointers()));
+      std::vector<uint32_t> entries[4];
+      ASSERT_EQ(ReadLutFile(lut, dst, entries), 0);
+      ASSERT_EQ(entries[0].size(), static_cast<size_t>(std::min(src.Entries(), dst.Entries())));
+      for (size_t i = 0; i < entries[0].size(); ++i) {
+        const uint32_t v = LinearEntry(static_cast<int64_t>(i), FnDefaultLutGain(src.inBits, src.outBits), 0, src.OutMax());
+        ASSERT_EQ(entries[0][i], std::min(v, dst.OutMax())) << i;
+      }
+    }
+  }
+  // A file between the two lengths is neither table: it ends early.
+  Tables t(Conv(2056));
+  std::string text = WriteLutFile(Conv(2056), t.Pointers());
+  text += text.substr(0, text.find('\n') + 1);
+  std::istringstream in(text);
+  std::vector<uint32_t> entries[4];
+  EXPECT_EQ(ReadLutFile(in, Conv(4112), entries), kTableFileRefused);
 }
 
 TEST(TableFiles, LinearEntriesAreCutToTheRange) {

@@ -2,9 +2,9 @@
 # A person's way to the arithmetic plug-in: movra32 opens a gray image on a
 # virtual X server with the plug-in in its UserFunc/; the keyboard turns the
 # beta functions on (Alt+V, B), opens the gray function from the Tools menu,
-# picks the operand file through the open button, chooses the difference and
-# presses Enter. The screen must then show image minus operand (low 8 bits),
-# pixel for pixel. Menus open at their own pace on a busy machine, so a step
+# picks the operand file through the open button (the dialog titled 開く),
+# chooses the difference and presses Enter. The screen must then show image
+# minus operand (low 8 bits), pixel for pixel. Menus open at their own pace on a busy machine, so a step
 # through a menu is tried again until its window shows. Skipped without
 # xvfb-run or xdotool.
 set -euo pipefail
@@ -51,10 +51,10 @@ mv_wait_closed "^MovraⅢ$"
 menu alt+t Right Return "^演算$"
 # The operand through the open button beside the file box.
 xdotool key alt+i Tab space
-mv_wait_visible "^Open$" >/dev/null
+mv_wait_visible "^開く$" >/dev/null
 xdotool type --delay 20 "$work/operand.bmp"
 xdotool key Return
-mv_wait_closed "^Open$"
+mv_wait_closed "^開く$"
 mv_wait_visible "^演算$" >/dev/null
 # The difference, then OK.
 xdotool key alt+t Down Return

@@ -20,9 +20,10 @@ namespace mvdlg {
 // piles up boxes.
 MV_CLASS_EXPORT void ShowInfo(const QString& text);
 
-// The one message for settings that could not be saved: the file and the
-// system's reason for `error` (an errno value).
-MV_CLASS_EXPORT void ShowNotSaved(const std::string& path, int error);
+// The one message for settings that could not be saved, naming each file
+// with the system's reason (the parameter store's failure text); nothing
+// when `failures` is empty.
+MV_CLASS_EXPORT void ShowNotSaved(const std::string& failures);
 
 // Enables or disables an edit with the colours of the original forms: the
 // window colour when enabled, the button face when not.

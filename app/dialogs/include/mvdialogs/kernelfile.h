@@ -43,7 +43,7 @@ MV_CLASS_EXPORT KernelLoad ParseKernelFile(std::istream& in, KernelGrid* grid, i
 MV_CLASS_EXPORT std::string FormatKernelFile(const KernelGrid& grid, int n);
 
 // The name the file dialogs propose after `path` was loaded or saved: the
-// file's own name without its folder and without its own extension.
+// file's own name without its folder, its extension kept (k.dat stays k.dat).
 MV_CLASS_EXPORT std::string ProposedKernelName(const std::string& path);
 
 }  // namespace mvkernel

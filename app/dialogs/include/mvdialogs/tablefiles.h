@@ -3,9 +3,12 @@
 // four channels; readers take the channels of the conversion only.
 //
 // Readers parse whole lines into the caller's temporary and check every
-// count and value against the conversion; a file that is short, malformed
-// or out of range gives kTableFileRefused, and the caller then keeps its
-// tables as they were. Numbers are plain decimals, whatever the locale.
+// count and value; a file that is short, malformed or holds a value no
+// depth has gives kTableFileRefused, and the caller then keeps its tables as
+// they were. A file made for another depth loads: rules and bit codes keep
+// what the file says and are cut to the conversion where they are shown and
+// used; table entries are cut to its output as they are read. Numbers are
+// plain decimals, whatever the locale.
 #pragma once
 #include <cstdint>
 #include <istream>
@@ -20,6 +23,11 @@ namespace mvtables {
 
 // The file cannot be loaded: it ends early or a line is not what it must be.
 constexpr int kTableFileRefused = -311;
+// The largest value of any depth, the last code naming an input bit (bit 15)
+// and the lines of a table for an 8-bit input.
+constexpr int64_t kMaxSample = 65535;
+constexpr int64_t kLastBitCode = 17;
+constexpr int kEntries8 = 256;
 
 // Entry i of a table computed as i x gain + offset, truncated toward zero:
 // 0 for values not at or above 0 (NaN included), `max` above it.
@@ -39,7 +47,9 @@ MV_CLASS_EXPORT int ReadBitFile(std::istream& in, const TDepthConversion& conv, 
 // Channels beyond the conversion are written as its default codes.
 MV_CLASS_EXPORT std::string WriteBitFile(const TDepthConversion& conv, const uint8_t codes[4][16]);
 
-// .lut: one line per input value, "e0, e1, e2, e3, " with the entry of each channel.
+// .lut: one line per input value, "e0, e1, e2, e3, " with the entry of each
+// channel. A 16-bit input takes the 256 lines of an 8-bit input's file as its
+// first entries (the entries give fewer than Entries() values then).
 MV_CLASS_EXPORT int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint32_t> entries[4]);
 // `tables`: the conversion's channel tables (bytes for an 8-bit output,
 // 16-bit words for a 16-bit one); channels beyond it are written from the

@@ -59,22 +59,30 @@ TEST(LutSet, SinglePointDecreasingAndWideRules) {
   EXPECT_EQ(s.b(0)[9], 0);
   EXPECT_EQ(s.b(0)[11], 0);
   for (int v = 0; v < 256; ++v) EXPECT_EQ(s.b(1)[v], 255 - v);
-  EXPECT_EQ(s.b(2)[1], 255);  // 257 clamped to the 8-bit range
+  EXPECT_EQ(s.b(2)[1], 1);  // the output cut to the 8-bit range first, as the editor shows the rule
   Set w;
   ASSERT_EQ(FnLutFromLines(1, 16, 512, w.t, rules + 2), 0);
   EXPECT_EQ(w.w(0)[1], 257);
   EXPECT_EQ(w.w(0)[255], 65535);
 }
 
-TEST(LutSet, RulesBeyondTheTableOrTooManyRulesStayInside) {
+TEST(LutSet, RulesBeyondTheTableAreCutToItAndTooManyRulesStayInside) {
   Set s;  // ASan watches the table bounds
+  // A rule made for a 16-bit input counts as the editor shows it: 200..255.
   tag_CHANNELRULES rules[4] = {rulesOf({{200, 65535, 0, 255}, {70000, 70000, 9, 9}})};
   rules[0].RuleCount = 99;
   ASSERT_EQ(FnLutFromLines(1, 8, 256, s.t, rules), 0);
   EXPECT_EQ(s.b(0)[200], 0);
-  EXPECT_EQ(s.b(0)[255], 0);  // 55 / 65335 * 255 truncated
+  EXPECT_EQ(s.b(0)[227], 125);  // 27 x 255 / 55 truncated
+  EXPECT_EQ(s.b(0)[255], 255);  // the earlier rule wins over the cut point rule
   Set w;
   ASSERT_EQ(FnLutFromLines(1, 16, 512, w.t, rules), 0);
+  EXPECT_EQ(w.w(0)[255], 255);
+  // A 16-bit output's rule in an 8-bit output: its outputs are cut too.
+  Set n;
+  tag_CHANNELRULES wide[4] = {rulesOf({{0, 255, 0, 65535}, {0, 65535, 65535, 0}})};
+  ASSERT_EQ(FnLutFromLines(1, 8, 256, n.t, wide), 0);
+  for (int v = 0; v < 256; ++v) EXPECT_EQ(n.b(0)[v], v) << v;
 }
 
 TEST(LutSet, BitSelectorsBuildEachOutputBit) {
@@ -90,6 +98,8 @@ TEST(LutSet, BitSelectorsBuildEachOutputBit) {
       {16, 512, {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9}, 0x5A, 0x5A5A},  // repeated byte
       {8, 65536, {10, 11, 12, 13, 14, 15, 16, 17}, 0xBEEF, 0xBE},           // high byte
       {8, 256, {18, 0x92, 0x7F, 0xFF, 2, 2, 2, 2}, 0x01, 0xF0},             // no such input bit: 0
+      {8, 256, {17, 0x91, 10, 2, 0, 0, 0, 0}, 0x81, 0x0D},                  // a 16-bit input's bits: bit 7
+      {16, 512, {17, 16, 9, 2}, 0x80, 0x07},                                // the same for an 8-bit input to 16
   };
   for (const auto& c : cases) {
     Set s;

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -174,4 +175,61 @@ TEST_F(StoreFiles, DefaultsAndTheFuncIdTable) {
   EXPECT_EQ(d.LUT_Name, data("RGB-16To8"));
   EXPECT_EQ(s->Disp[DepthDispCMYK].Code, 8256);
   EXPECT_EQ(s->Disp[DepthDispCMYK].LUT_Name, data("Disp-64To32"));
+}
+
+// Names inside the data folder are kept relative to it; a whole path into a
+// data folder that is gone means the current one's file of that name.
+TEST_F(StoreFiles, NamesInsideTheDataFolderAreKeptRelativeToIt) {
+  auto s = NewStore();
+  const struct {
+    std::string name, stored;
+  } stored[] = {
+      {data("Gray-8To8"), "Gray-8To8"},
+      {data("sub/k.dat"), "sub/k.dat"},
+      {dir.file("k.dat"), dir.file("k.dat")},
+      {dir.file("data/../k.dat"), dir.file("data/../k.dat")},
+      {"/elsewhere/data/k.dat", "/elsewhere/data/k.dat"},
+      {"", ""},
+  };
+  for (const auto& c : stored) EXPECT_EQ(s->StoredName(c.name), c.stored) << c.name;
+
+  std::filesystem::create_directories(dir.file("other/data"));
+  const struct {
+    std::string name, suffix, resolved;
+  } resolved[] = {
+      {"Gray-8To8", "-0.dat", data("Gray-8To8")},
+      {"sub/k.dat", "", data("sub/k.dat")},
+      {"/gone/program/data/Gray-8To8", "-0.dat", data("Gray-8To8")},
+      {"/gone/program/data/customopr.dat", "", data("customopr.dat")},
+      // The current data folder lacks the file: the name stays.
+      {"/gone/program/data/Mine", "-0.dat", "/gone/program/data/Mine"},
+      // The old folder is still there, or it was no data folder.
+      {dir.file("other/data/Gray-8To8"), "-0.dat", dir.file("other/data/Gray-8To8")},
+      {"/gone/program/tables/Gray-8To8", "-0.dat", "/gone/program/tables/Gray-8To8"},
+      {"", "", ""},
+  };
+  for (const auto& c : resolved) EXPECT_EQ(s->ResolvedName(c.name, c.suffix), c.resolved) << c.name;
+}
+
+// A file the writers could not write is named with the system's reason;
+// the INI keys are written all the same.
+TEST_F(StoreFiles, FilesThatCannotBeWrittenAreNamed) {
+  auto s = NewStore();
+  ASSERT_EQ(s->AllocDepthLuts(), 0);
+  s->Custom.Name = dir.file("gone/k.dat");
+  s->FuncCommon[27].Used = 1;
+  tag_DEPTHPRM& r = s->Depth[DepthGray8To8];
+  r.LUT_Name = dir.file("gone/Gray");
+  r.Valid = 1;
+  s->DepthCommon[DepthGray8To8].Used = 1;
+  EXPECT_EQ(s->WriteAll(), 0);
+  const std::string reason = std::strerror(ENOENT);
+  EXPECT_EQ(s->WriteFailureText(),
+            dir.file("gone/Gray-0.dat") + "\n\n" + reason + "\n\n" + dir.file("gone/k.dat") + "\n\n" + reason);
+  EXPECT_NE(IniText().find("Name=" + dir.file("gone/k.dat")), std::string::npos);
+  // Everything written: nothing to say.
+  s->Custom.Name = data("customopr.dat");
+  r.LUT_Name = data("Gray-8To8");
+  EXPECT_EQ(s->WriteAll(), 0);
+  EXPECT_EQ(s->WriteFailureText(), "");
 }

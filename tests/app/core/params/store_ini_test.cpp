@@ -253,7 +253,7 @@ TEST_F(StoreIni, GoldenTextOfKnownRecords) {
   s->WriteAll();
   const std::string common = "WinSize=1\nBorderMethod=0\nAutoPreView=1\nSkipNextDlg=0\nDoABSPrep=0\nDoABSPost=0\n"
                              "DoLinear=0\nDoClip=0\nDoNormal=0\n";
-  const std::string name = data("Gray-8To8");
+  const std::string name = "Gray-8To8";  // inside the data folder: relative to it
   EXPECT_EQ(IniText(),
             "[DepthGray8To8]\n" + common +
                 "Gain=1\nOffset=0\nClipMin=0\nClipMax=255\nMethodSelect=0\nColorSelect=0\nUseSameProc=0\n"

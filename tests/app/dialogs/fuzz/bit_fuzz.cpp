@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadBitFile(in, conv, codes) != 0) continue;
     for (int c = 0; c < conv.channels; ++c)
       for (int j = 0; j < 16; ++j)
-        tablefuzz::Require((codes[c][j] & 0x7F) <= conv.inBits + 1 && (j < conv.outBits || codes[c][j] == 0));
+        tablefuzz::Require((codes[c][j] & 0x7F) <= kLastBitCode && (j < conv.outBits || codes[c][j] == 0));
     std::istringstream again(WriteBitFile(conv, codes));
     uint8_t back[4][16] = {};
     tablefuzz::Require(ReadBitFile(again, conv, back) == 0);

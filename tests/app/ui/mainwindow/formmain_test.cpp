@@ -122,7 +122,7 @@ TEST_F(FormMainTest, ParametersThatCannotBeSavedAtCloseAreReportedOnce) {
   form->close();
   FileSetWriteFailHook(nullptr);
   ASSERT_EQ(messages_.messages().size(), 1u);
-  EXPECT_EQ(messages_.messages()[0].text, "設定を保存できませんでした。\n[" + ini + "]\n" + std::strerror(ENOSPC));
+  EXPECT_EQ(messages_.messages()[0].text, "設定を保存できませんでした。\n\n" + ini + "\n\n" + std::strerror(ENOSPC));
   EXPECT_EQ(messages_.messages()[0].icon, MV_ICON_INFORMATION);
   form.reset();
   EXPECT_FALSE(std::filesystem::exists(ini));
@@ -617,3 +617,117 @@ TEST_F(FormMainTest, DroppingThreeFilesOpensTheFirst) {
 }
 
 }  // namespace
+
+// --- A moved program folder -------------------------------------------------
+
+namespace {
+// A 16-bit gray TIFF, every sample 0.
+std::string Gray16(const std::string& path) {
+  CMovraImg img;
+  EXPECT_EQ(img.CreateTypedEx(8, 4, 16, 0), 0);
+  EXPECT_EQ(img.Save(path.c_str(), 2), 0);
+  return path;
+}
+// The display table of 16-bit gray edited entry by entry (inverted), as the
+// options dialog's OK writes it.
+void InvertGrayDisplayTable(clsMovraPrm& prm) {
+  ASSERT_EQ(prm.AllocDisplayLuts(), 0);
+  prm.ReadDisplaySections();
+  tag_DEPTHPRM& disp = prm.Disp[DepthDispGray];
+  for (int v = 0; v < 65536; ++v) static_cast<uint8_t*>(disp.Lut[0])[v] = static_cast<uint8_t>(255 - (v >> 8));
+  disp.MethodSelect = 2;
+  disp.Valid = 1;
+  prm.DispCommon[DepthDispGray].Used = 1;
+  EXPECT_EQ(prm.WriteDisplaySections(), 0);
+  prm.FreeDisplayLuts();
+  prm.DispCommon[DepthDispGray].Used = 0;
+}
+std::string TextOf(const std::string& path) {
+  IniDiscard(path.c_str());
+  return mvtest::ReadText(path);
+}
+}  // namespace
+
+// Kernel and table edits written in one folder are there after the folder
+// moved, and a 16-bit image is shown through the edited display table.
+TEST_F(FormMainTest, AMovedProgramFolderKeepsKernelAndTableEdits) {
+  const std::string before = dir_.file("before"), after = dir_.file("after");
+  std::filesystem::create_directories(before);
+  const std::string tif = Gray16(dir_.file("gray16.tif"));
+  {
+    TFormMain form(before + "/movra32", {});
+    // The kernel and a tone table as a successful run stores them.
+    g_MovraPrm->Custom.Kernel[0] = 0.5;
+    g_MovraPrm->FuncCommon[27].Used = 1;
+    tag_DEPTHPRM& tone = g_MovraPrm->Depth[DepthGray16To16];
+    static_cast<uint16_t*>(tone.Lut[0])[7] = 4321;
+    tone.MethodSelect = 2;
+    tone.Valid = 1;
+    g_MovraPrm->DepthCommon[DepthGray16To16].Used = 1;
+    InvertGrayDisplayTable(*g_MovraPrm);
+  }  // closing writes the INI, the kernel and the tone table
+  // Names inside the data folder are kept relative to it.
+  const std::string ini = TextOf(before + "/data/mvopt.ini");
+  EXPECT_NE(ini.find("\nName=customopr.dat\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nLUT_Name=Gray-16To16\n"), std::string::npos);
+  EXPECT_NE(ini.find("\nLUT_Name=Disp-16To8\n"), std::string::npos);
+
+  std::filesystem::rename(before, after);
+  TFormMain form(after + "/movra32", {tif});
+  form.show();
+  Settle();
+  EXPECT_EQ(g_MovraPrm->Custom.Kernel[0], 0.5);
+  EXPECT_EQ(g_MovraPrm->Custom.Name, after + "/data/customopr.dat");
+  EXPECT_EQ(static_cast<uint16_t*>(g_MovraPrm->Depth[DepthGray16To16].Lut[0])[7], 4321);
+  ASSERT_EQ(form.Document()->CurrentType(), 16);
+  EXPECT_EQ(qGray(g_ChildProc->DisplayPicture().pixel(0, 0)), 255) << "shown through the edited table, not black";
+  EXPECT_TRUE(messages_.texts().empty());
+}
+
+// An INI an earlier build wrote, with whole paths, still loads after the
+// folder moved; the next write keeps the names relative.
+TEST_F(FormMainTest, AnIniWithWholePathsLoadsAfterTheFolderMoved) {
+  const std::string before = dir_.file("before"), after = dir_.file("after");
+  std::filesystem::create_directories(before);
+  const std::string tif = Gray16(dir_.file("gray16.tif"));
+  { TFormMain form(before + "/movra32", {}); }  // the default files
+  // The edits, and the INI as an earlier build wrote it.
+  std::vector<uint8_t> table(65536);
+  for (int v = 0; v < 65536; ++v) table[v] = static_cast<uint8_t>(255 - (v >> 8));
+  mvtest::WriteBytes(before + "/data/Disp-16To8-0.dat", table);
+  std::vector<uint8_t> kernel = mvtest::ReadBytes(before + "/data/customopr.dat");
+  const uint8_t quarter[8] = {0, 0, 0, 0, 0, 0, 0xD0, 0x3F};  // 0.25, little-endian
+  std::copy(quarter, quarter + 8, kernel.begin());
+  mvtest::WriteBytes(before + "/data/customopr.dat", kernel);
+  mvtest::WriteBytes(before + "/data/mvopt.ini",
+                     [&] {
+                       const std::string text = "[Custom]\nName=" + before + "/data/customopr.dat\n"
+                                                "[DepthDispGray]\nMethodSelect=2\nLUT_Name=" + before +
+                                                "/data/Disp-16To8\n";
+                       return std::vector<uint8_t>(text.begin(), text.end());
+                     }());
+  IniDiscard((before + "/data/mvopt.ini").c_str());
+  std::filesystem::rename(before, after);
+  {
+    TFormMain form(after + "/movra32", {tif});
+    form.show();
+    Settle();
+    EXPECT_EQ(g_MovraPrm->Custom.Kernel[0], 0.25);
+    ASSERT_EQ(form.Document()->CurrentType(), 16);
+    EXPECT_EQ(qGray(g_ChildProc->DisplayPicture().pixel(0, 0)), 255);
+    g_MovraPrm->FuncCommon[27].Used = 1;  // the kernel is written again, into the folder it is in now
+  }
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_NE(TextOf(after + "/data/mvopt.ini").find("\nName=customopr.dat\n"), std::string::npos);
+}
+
+// A kernel that cannot be written is reported when the program closes.
+TEST_F(FormMainTest, AKernelThatCannotBeWrittenIsReportedAtClose) {
+  const std::string gone = dir_.file("gone/k.dat");
+  {
+    TFormMain form(program_, {});
+    g_MovraPrm->Custom.Name = gone;
+    g_MovraPrm->FuncCommon[27].Used = 1;
+  }
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"設定を保存できませんでした。\n\n" + gone + "\n\n" + std::strerror(ENOENT)});
+}

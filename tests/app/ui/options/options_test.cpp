@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -168,13 +169,29 @@ TEST_F(OptionsTest, TablesThatCannotBeSavedAreReportedOnce) {
   }));
   FileSetWriteFailHook(nullptr);
   ASSERT_EQ(boxes.messages().size(), 1u);
-  EXPECT_EQ(boxes.messages()[0].text,
-            "設定を保存できませんでした。\n[" + prm.IniPath + "]\n" + std::strerror(ENOSPC));
+  const std::string text = boxes.messages()[0].text;
+  EXPECT_EQ(text.rfind("設定を保存できませんでした。\n\n", 0), 0u) << text;
+  const std::string ini = prm.IniPath + "\n\n" + std::strerror(ENOSPC);
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), ini.size())), ini) << text;
   EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
   // Everything else as after a save.
   EXPECT_EQ(EnvEntry(DepthDispUCR, 10), 245);
   EXPECT_EQ(prm.DispCommon[DepthDispUCR].Used, 0);
   EXPECT_EQ(prm.Disp[DepthDispUCR].Lut[0], nullptr);
+}
+
+// A table whose file cannot be written (its name points into a folder that
+// is gone) is named in one message after OK; its INI keys are written.
+TEST_F(OptionsTest, ATableFileThatCannotBeWrittenIsReported) {
+  const std::string gone = dir.file("gone/UCR");
+  IniWriteString(prm.IniPath.c_str(), "DepthDispUCR", "LUT_Name", gone.c_str());
+  EXPECT_TRUE(Run([](TOptionDlg& d) {
+    EditInverted(d.EditDspUCRLUTButton, true);
+    d.OKBtn->click();
+  }));
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"設定を保存できませんでした。\n\n" + gone + "-0.dat\n\n" + std::strerror(ENOENT)});
+  EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispUCR", "MethodSelect", -1), 2);
 }
 
 TEST_F(OptionsTest, CancelInTheDepthDialogLeavesTheTable) {

@@ -3,6 +3,7 @@
 // parameter INI data/mvopt.ini, the look-up-table files and customopr.dat).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "mv/export.h"
 #include "mv/optcommon.h"
@@ -53,6 +54,8 @@ class MV_CLASS_EXPORT clsMovraPrm {
   int WriteAll();
   int ReadDisplaySections();
   int WriteDisplaySections();
+  // Saves the parameter INI; a failure joins WriteFailures. 0 or -1.
+  int FlushIni();
 
   // Common keys of one section.
   int ReadPostProc(tag_OPTCOMMON& block, const char* section, const std::string& iniPath);
@@ -87,13 +90,34 @@ class MV_CLASS_EXPORT clsMovraPrm {
   int WriteAnalyColSection(const char* section, const tag_OPTCOMMON& block, const tag_ANALYCOLPRM& record);
 
   // Table and kernel files. 0, -201 (no memory) or -301 (a file could not be
-  // opened or written). Files are replaced through a temporary and a rename.
+  // opened or written). Files are replaced through a temporary and a rename;
+  // a file that could not be written is added to WriteFailures.
   int CreateLutFiles(const tag_DEPTHPRM& record);
   int CheckCustomFile(const tag_CUSTOMPRM& record);
   int ReadLutFiles(tag_DEPTHPRM& record);
   int WriteLutFiles(const tag_DEPTHPRM& record);
   int ReadCustomFile(tag_CUSTOMPRM& record);
   int WriteCustomFile(const tag_CUSTOMPRM& record);
+
+  // LUT_Name and the kernel Name as the INI holds them: a name inside the
+  // data folder relative to it, any other name as it is.
+  std::string StoredName(const std::string& name) const;
+  // The name a stored one means now: a relative name lies in the data folder;
+  // a whole path into a "data" folder that no longer exists means the current
+  // data folder's file of that name when that file (the name followed by
+  // `probeSuffix`) is there; any other name is kept.
+  std::string ResolvedName(const std::string& name, const std::string& probeSuffix) const;
+
+  // The table and kernel files the last WriteAll or WriteDisplaySections
+  // could not write, with errno.
+  struct FileFailure {
+    std::string path;
+    int error;
+  };
+  std::vector<FileFailure> WriteFailures;  // the parameter INI's own failure too
+  // The text that names each of them with the system's reason (the path, an
+  // empty line, the reason), for one message; empty when every file was written.
+  std::string WriteFailureText() const;
 
   // FuncId look-ups. imageType (8, 16, 24, 32, 48, 64) picks the depth kind
   // for FuncId 3 to 5. Null, None, -1 or nullptr where the function has none.
