@@ -62,6 +62,8 @@ class Program : public ::testing::Test {
     ui = dynamic_cast<ProgramDocUi*>(&doc->Ui());
   }
   ~Program() override {
+    // The work of a test is not for saving: the question at close answers No.
+    if (doc && doc->Doc().Modified) boxes.QueueAnswer(MV_ANSWER_NO);
     if (form) form->close();
     form.reset();
   }
@@ -118,6 +120,7 @@ class Program : public ::testing::Test {
 
   mvtest::TempDir dir;
   mvtest::MessageRecorder boxes;
+  mvtest::FileDialogRecorder fileDialogs;  // no real file dialog ever waits for a person
   std::unique_ptr<TFormMain> form;
   ProgramDocument* doc = nullptr;
   ProgramDocUi* ui = nullptr;
