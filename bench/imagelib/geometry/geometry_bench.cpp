@@ -5,7 +5,6 @@
 // over OpenCV's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -95,32 +94,19 @@ void AffineInTurns(benchmark::State& state) {
   const cv::Matx23d inverse(m00, m01, kCentre - m00 * kCentre - m01 * kCentre, m10, m11,
                             kCentre - m10 * kCentre - m11 * kCentre);
   const int flags = (interpolation == 0 ? cv::INTER_NEAREST : cv::INTER_LINEAR) | cv::WARP_INVERSE_MAP;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, opencv{}, copy{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(GEOMETRY_AffineTransformation(&dst.desc, dst.data(), &src.desc, src.data(), kA, kB, kC,
-                                                           kD, kCentre, kCentre, kCentre, kCentre, interpolation));
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    cv::Mat in = src.mat(), out = dst.mat();
-    cv::warpAffine(in, out, inverse, out.size(), flags, cv::BORDER_TRANSPARENT);
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    std::memcpy(dst.data(), src.data(), src.bytes.size());
-    benchmark::ClobberMemory();
-    const auto t3 = Clock::now();
-    ours += t1 - t0;
-    opencv += t2 - t1;
-    copy += t3 - t2;
-  }
+  mvbench::InTurns(
+      state,
+      [&] {
+        benchmark::DoNotOptimize(GEOMETRY_AffineTransformation(&dst.desc, dst.data(), &src.desc, src.data(), kA, kB,
+                                                               kC, kD, kCentre, kCentre, kCentre, kCentre,
+                                                               interpolation));
+      },
+      [&] {
+        cv::Mat in = src.mat(), out = dst.mat();
+        cv::warpAffine(in, out, inverse, out.size(), flags, cv::BORDER_TRANSPARENT);
+      },
+      dst.data(), src.data(), src.bytes.size());
   unsetenv("MV_SIMD");
-  const double runs = static_cast<double>(state.iterations());
-  auto ms = [runs](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
-  state.counters["ours_ms"] = ms(ours);
-  state.counters["opencv_ms"] = ms(opencv);
-  state.counters["memcpy_ms"] = ms(copy);
-  state.counters["ours_over_opencv"] = ms(ours) / ms(opencv);
 }
 
 BENCHMARK(Memcpy)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
