@@ -1,13 +1,16 @@
 // What every benchmark sets up the same way: the 4096 x 4096 images of
-// random bytes, OpenCV on one thread, and the throughput counters.
+// random bytes, OpenCV on one thread, the throughput counters, and ours and
+// OpenCV's timed in turns.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <opencv2/core.hpp>
 #include <optional>
 #include <random>
@@ -87,6 +90,37 @@ inline void SetBytes(benchmark::State& state, const Image& image) {
 // Throughput in pixels per iteration, a whole image by default.
 inline void SetItems(benchmark::State& state, int64_t perIteration = int64_t{kSide} * kSide) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * perIteration);
+}
+
+// Ours, OpenCV's counterpart and a memcpy of `bytes` bytes from `from` to
+// `to` in turns, each iteration all three, so that a load on the machine
+// meets them alike; the counters give the three times and ours over OpenCV's.
+template <class Ours, class OpenCv>
+void InTurns(benchmark::State& state, const Ours& ours, const OpenCv& opencv, void* to, const void* from,
+             size_t bytes) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, opencvTime{}, copyTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    opencv();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    std::memcpy(to, from, bytes);
+    benchmark::ClobberMemory();
+    const auto t3 = Clock::now();
+    oursTime += t1 - t0;
+    opencvTime += t2 - t1;
+    copyTime += t3 - t2;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  auto ms = [runs](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
+  state.counters["ours_ms"] = ms(oursTime);
+  state.counters["opencv_ms"] = ms(opencvTime);
+  state.counters["memcpy_ms"] = ms(copyTime);
+  state.counters["ours_over_opencv"] = ms(oursTime) / ms(opencvTime);
 }
 
 // The machine is shared: the fastest repetition is the steadiest figure.

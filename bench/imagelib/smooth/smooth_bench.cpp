@@ -7,7 +7,6 @@
 // give the three times and ours over OpenCV's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <opencv2/imgproc.hpp>
@@ -115,30 +114,13 @@ void MedianInTurns(benchmark::State& state) {
   Image& src = Source(bits);
   Image& dst = Destination(bits);
   const tag_POSTPROC post = Plain();
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, opencv{}, copy{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    SMOOTH_MedianFilter(&src.desc, dst.data(), src.data(), k, &post);
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    cv::Mat out = dst.mat();
-    cv::medianBlur(src.mat(), out, k);
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    std::memcpy(dst.data(), src.data(), src.bytes.size());
-    benchmark::ClobberMemory();
-    const auto t3 = Clock::now();
-    ours += t1 - t0;
-    opencv += t2 - t1;
-    copy += t3 - t2;
-  }
-  const double runs = static_cast<double>(state.iterations());
-  auto ms = [runs](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
-  state.counters["ours_ms"] = ms(ours);
-  state.counters["opencv_ms"] = ms(opencv);
-  state.counters["memcpy_ms"] = ms(copy);
-  state.counters["ours_over_opencv"] = ms(ours) / ms(opencv);
+  mvbench::InTurns(
+      state, [&] { SMOOTH_MedianFilter(&src.desc, dst.data(), src.data(), k, &post); },
+      [&] {
+        cv::Mat out = dst.mat();
+        cv::medianBlur(src.mat(), out, k);
+      },
+      dst.data(), src.data(), src.bytes.size());
 }
 
 // Each of ours beside its OpenCV counterpart, size by size, so that both

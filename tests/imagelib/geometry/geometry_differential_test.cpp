@@ -95,6 +95,38 @@ std::vector<std::array<double, 8>> Maps(std::mt19937& rng) {
 }
 
 using mvtest::SimdLevels;
+using Map = std::array<double, 8>;  // a, b, c, d, OrgX, OrgY, OffsetX, OffsetY
+
+// The transformation through the entry point and through the generic driver
+// with the exported procedure, from the same destination bytes: the same
+// result and the same bytes.
+void ExpectSameAsGeneric(TestImage& src, Pair& p, const Layout& l, const Map& m, int interpolation) {
+  ASSERT_EQ(GEOMETRY_AffineTransformation(&p.fast.desc, p.fast.data(), &src.desc, src.data(), m[0], m[1], m[2], m[3],
+                                          m[4], m[5], m[6], m[7], interpolation),
+            0);
+  AffineWork work{};
+  const double D = m[0] * m[3] - m[1] * m[2];
+  work.src = src.data();
+  work.m00 = m[3] / D;
+  work.m01 = -m[1] / D;
+  work.m10 = -m[2] / D;
+  work.m11 = m[0] / D;
+  work.OrgX = m[4];
+  work.OrgY = m[5];
+  work.OffsetX = m[6];
+  work.OffsetY = m[7];
+  for (int i = 0; i < 4; ++i) {
+    if (l.bits == 8) work.blank8[i] = static_cast<uint8_t>(p.generic.get(0, 0));
+    else work.blank16[i] = static_cast<uint16_t>(p.generic.get(0, 0));
+  }
+  ASSERT_EQ(Generic(p, src, interpolation == 0 ? l.nearest : l.bilinear, RASTER_PrepLine, RASTER_PostLine,
+                    GEOMETRY_AffinePrep, &work),
+            0);
+  ASSERT_EQ(p.fast.bytes, p.generic.bytes) << l.bits << "x" << l.channels << " interpolation " << interpolation
+                                           << " source " << src.desc.width << "x" << src.desc.height << " map "
+                                           << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << m[4] << " "
+                                           << m[5] << " " << m[6] << " " << m[7];
+}
 
 TEST_P(SimdLevels, Affine) {
   std::mt19937 rng(23);
@@ -106,29 +138,58 @@ TEST_P(SimdLevels, Affine) {
         TestImage src(scale * Size(rng), scale * Size(rng), l.bits, l.channels);
         src.randomise(rng);
         Pair p(scale * Size(rng), scale * Size(rng), l, rng);
-        ASSERT_EQ(GEOMETRY_AffineTransformation(&p.fast.desc, p.fast.data(), &src.desc, src.data(), m[0], m[1],
-                                                m[2], m[3], m[4], m[5], m[6], m[7], interpolation),
-                  0);
-        AffineWork work{};
-        const double D = m[0] * m[3] - m[1] * m[2];
-        work.src = src.data();
-        work.m00 = m[3] / D;
-        work.m01 = -m[1] / D;
-        work.m10 = -m[2] / D;
-        work.m11 = m[0] / D;
-        work.OrgX = m[4];
-        work.OrgY = m[5];
-        work.OffsetX = m[6];
-        work.OffsetY = m[7];
-        for (int i = 0; i < 4; ++i) {
-          if (l.bits == 8) work.blank8[i] = static_cast<uint8_t>(p.generic.get(0, 0));
-          else work.blank16[i] = static_cast<uint16_t>(p.generic.get(0, 0));
-        }
-        ASSERT_EQ(Generic(p, src, interpolation == 0 ? l.nearest : l.bilinear, RASTER_PrepLine, RASTER_PostLine,
-                          GEOMETRY_AffinePrep, &work),
-                  0);
-        ASSERT_EQ(p.fast.bytes, p.generic.bytes) << l.bits << "x" << l.channels << " interpolation " << interpolation;
+        ExpectSameAsGeneric(src, p, l, m, interpolation);
       }
+}
+
+// Maps whose rows cross the source's edges at many places: shifts by parts
+// of a pixel, scales up and down, both skews, a mirror and rotations about
+// the centre, each placed so that the source lies inside the destination
+// and runs start and end at its left, right, top and bottom edges.
+std::vector<Map> EdgeMaps(int w, int h) {
+  const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  // The destination is 2w + 70 by 2h + 3 pixels (below); its centre.
+  const double dx = w + 34.5, dy = h + 1;
+  std::vector<Map> maps = {
+      {1, 0, 0, 1, 0, 0, 3.25, 1.5},        {1, 0, 0, 1, 1e-11, -1e-11, 0, 0},
+      {1, 0, 0, 1, 0.5, 0.5, 7, 0},         {2.5, 0, 0, 2.5, 0, 0, 4, 1},
+      {0.3, 0, 0, 0.7, cx, cy, dx, dy},     {1, 0.7, 0, 1, cx, cy, dx, dy},
+      {1, 0, 0.6, 1, cx, cy, dx, dy},       {1, -1.3, 0.2, 1, cx, cy, dx, dy},
+      {-1, 0, 0, 1, cx, cy, dx, dy},        {1, 0, 0, -1.5, cx, cy, dx, dy},
+  };
+  for (double angle : {0.01, 0.5235987755982988, 1.5707963267948966, 3.141592653589793, -0.7853981633974483, 2.0}) {
+    const double scale = 1.3;
+    maps.push_back({scale * std::cos(angle), -scale * std::sin(angle), scale * std::sin(angle),
+                    scale * std::cos(angle), cx, cy, dx, dy});
+  }
+  return maps;
+}
+
+// Odd widths, one to three rows (and a few taller sources), rows with and
+// without padding: every run of the vector loops, whole batches and their
+// remainders, meets the source's edges; a source without padding lets the
+// sanitiser catch a read past its last row.
+TEST_P(SimdLevels, AffineAtTheSourceEdges) {
+  struct Shape {
+    int width, height;
+  };
+  std::vector<Shape> shapes;
+  for (int width : {1, 2, 3, 7, 33, 131})
+    for (int height : {1, 2, 3}) shapes.push_back({width, height});
+  shapes.push_back({67, 40});
+  shapes.push_back({201, 9});
+  std::mt19937 rng(24);
+  int round = 0;
+  for (const Layout& l : kLayouts)
+    for (const Shape& shape : shapes)
+      for (const Map& m : EdgeMaps(shape.width, shape.height))
+        for (int interpolation : {0, 1}) {
+          const int pad = (round++ % 3) * 5;  // 0, 5 or 10 bytes after each row
+          TestImage src(shape.width, shape.height, l.bits, l.channels, pad);
+          src.randomise(rng);
+          Pair p(2 * shape.width + 70, 2 * shape.height + 3, l, rng);
+          ExpectSameAsGeneric(src, p, l, m, interpolation);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(GeometryDifferential, SimdLevels, mvtest::AllSimdLevels(), mvtest::SimdLevelName);
