@@ -123,6 +123,14 @@ mv_start_program() {
   trap 'kill $mv_program_pid 2>/dev/null || true; wait $mv_program_pid 2>/dev/null || true' EXIT
 }
 
+# mv_open_image PROGRAM IMAGE: starts PROGRAM with IMAGE and gives its main
+# window (named after the image) the keyboard.
+mv_open_image() {
+  mv_start_program "$1" "$2"
+  mv_focus "$(basename "$2")"
+  sleep 0.5
+}
+
 # mv_focus NAME: waits for a window whose name contains NAME and gives it the keyboard.
 mv_focus() {
   local i w

@@ -22,9 +22,7 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key alt+p; sleep 0.3; xdotool key m; sleep 0.3; xdotool key m
 mv_focus "白黒2値化 オプション"
 xdotool key alt+t; sleep 0.2; xdotool key Tab; sleep 0.2

@@ -14,9 +14,7 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key alt+s; sleep 0.3; xdotool key h
 mv_focus "ヒストグラム"
 mv_wait_for_picture "$work/want.png"

@@ -26,9 +26,7 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 # G selects the first of the two G items; Enter opens its sub-menu.
 xdotool key alt+p; sleep 0.3; xdotool key g; sleep 0.3; xdotool key Return; sleep 0.3; xdotool key s
 mv_focus "リサイズ オプション"

@@ -18,9 +18,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_start_wm
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key F2
 dump=\$(mv_wait_visible "ピクセル値")
 mv_focus "img.bmp"

@@ -63,7 +63,7 @@ class Program : public ::testing::Test {
   }
   ~Program() override {
     // The work of a test is not for saving: the question at close answers No.
-    if (doc && doc->Doc().Modified) boxes.QueueAnswer(MV_ANSWER_NO);
+    if (form && form->isVisible() && doc->Doc().Modified) boxes.QueueAnswer(MV_ANSWER_NO);
     if (form) form->close();
     form.reset();
   }

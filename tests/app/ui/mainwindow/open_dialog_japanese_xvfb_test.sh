@@ -20,9 +20,7 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key ctrl+o
 mv_wait_visible "開く" >/dev/null || { echo "no dialog titled 開く"; exit 1; }
 ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルの種類:" "$work/want.png"

@@ -9,23 +9,13 @@ program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-/usr/bin/python3 - "$work/img.bmp" "$work/want.png" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-y, x = np.mgrid[0:90, 0:150]
-gray = ((x * 3 + y * 2) % 256).astype(np.uint8)
-Image.fromarray(gray).save(sys.argv[1])
-Image.fromarray(255 - gray).save(sys.argv[2])
-PY
+mv_gray_ramp "$work/img.bmp" "$work/want.png"
 cp "$work/img.bmp" "$work/written.bmp"
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_focus "img.bmp"
-sleep 0.5
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key ctrl+shift+i
 mv_wait_for_picture "$work/want.png"
 
