@@ -100,7 +100,10 @@ endfunction()
 
 # The fuzz targets asked for, made at the end of the top folder: every
 # source one object (the union of the targets' include folders serves them
-# all), then each target linked from its objects.
+# all), then each target linked from its objects. Every command belongs to
+# the one target fuzz_targets: Make copies a command into each target that
+# needs its output and runs the copies side by side, so an object shared by
+# two targets would be compiled twice at once. `--target <name>` builds them all.
 function(mv_fuzz_make_targets)
   get_property(targets GLOBAL PROPERTY MV_FUZZ_TARGETS)
   get_property(includes GLOBAL PROPERTY MV_FUZZ_INCLUDES)
@@ -116,6 +119,7 @@ function(mv_fuzz_make_targets)
     list(APPEND flags ${dirs})
   endforeach()
   set(made)
+  set(fuzzers)
   foreach(name IN LISTS targets)
     get_property(sources GLOBAL PROPERTY MV_FUZZ_${name}_SOURCES)
     get_property(components GLOBAL PROPERTY MV_FUZZ_${name}_QT)
@@ -128,7 +132,10 @@ function(mv_fuzz_make_targets)
       file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
       set(object ${CMAKE_BINARY_DIR}/fuzz_objects/${relative}.o)
       if(NOT object IN_LIST made)
+        # Ninja makes an output's folder, Make does not.
+        get_filename_component(object_dir ${object} DIRECTORY)
         add_custom_command(OUTPUT ${object}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
           COMMAND ${MV_CLANGXX} ${flags} ${includes} -MD -MF ${object}.d -c ${source} -o ${object}
           DEPENDS ${source}
           DEPFILE ${object}.d
@@ -150,7 +157,9 @@ function(mv_fuzz_make_targets)
       COMMENT "Linking the fuzz target ${name}"
       COMMAND_EXPAND_LISTS
       VERBATIM)
-    add_custom_target(${name} ALL DEPENDS ${fuzzer})
+    list(APPEND fuzzers ${fuzzer})
+    add_custom_target(${name})
+    add_dependencies(${name} fuzz_targets)
     set(corpus ${dir}/${name}_corpus)
     set(artifacts ${dir}/${name}_artifacts)
     file(MAKE_DIRECTORY ${corpus} ${artifacts})
@@ -160,4 +169,5 @@ function(mv_fuzz_make_targets)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;QT_QPA_PLATFORM=offscreen")
   endforeach()
+  add_custom_target(fuzz_targets ALL DEPENDS ${fuzzers})
 endfunction()

@@ -5,11 +5,14 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 mv_install_missing "${MV_BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja -DMV_BUILD_TESTS=OFF >/dev/null
-cmake --build build
+# A build folder keeps the generator it was first made with (cmake refuses
+# another), so only a new one is made with Ninja.
+generator=(-G Ninja)
+[[ -f build/CMakeCache.txt ]] && generator=()
+cmake -S . -B build "${generator[@]}" -DMV_BUILD_TESTS=OFF >/dev/null
 
-if [[ -x build/bin/movra32 ]]; then
-  exec build/bin/movra32 "$@"
-else
-  echo "Built the libraries in build/bin; the program movra32 is not part of this build yet."
+if ! cmake --build build || [[ ! -x build/bin/movra32 ]]; then
+  echo "The build failed: build/bin/movra32 was not made (see the messages above)." >&2
+  exit 1
 fi
+exec build/bin/movra32 "$@"

@@ -24,3 +24,12 @@ cmake -S . -B "$TSAN_DIR" -G Ninja -DMV_SANITIZE_THREAD=ON -DMV_BUILD_TESTS=ON -
 cmake --build "$TSAN_DIR" --target test_qel9700cap
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$(nproc)" --timeout 600 \
   -R '^(CaptureDialog2Test|BoardDialogTest)\.'
+
+# CMake's default generator (Make), as `cmake -S . -B build` makes it, in a
+# folder of its own, the build alone: the program with its libraries and the
+# plug-in, and the fuzz targets, whose custom commands are where the two
+# generators part (without sanitizers, as the default options are). The test
+# programs are plain executables that the build above compiles already.
+MAKE_DIR=${MV_MAKE_BUILD_DIR:-$BUILD_DIR-make}
+cmake -S . -B "$MAKE_DIR" -G "Unix Makefiles" >/dev/null
+cmake --build "$MAKE_DIR" -j "$(nproc)" --target movra32 MovraArithmeticFunc fuzz_targets >/dev/null

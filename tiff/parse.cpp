@@ -70,11 +70,12 @@ bool ReadResolution(const Ifd& ifd, TagEntry e, uint32_t* numerator) {
 }
 
 bool ReadColorMap(const Ifd& ifd, TagEntry e) {
-  // A second map would replace the first; fewer than two entries per channel fit no depth.
-  if (g_tiff.colourMap.values != nullptr || e.count < 6) return false;
+  // A second map would replace the first. Whether the map covers the pixels
+  // matters only for a palette image, known once every entry is read.
+  if (g_tiff.colourMap.values != nullptr) return false;
   uint64_t bytes = 2 * uint64_t{e.count};
   if (e.value > ifd.file->size || bytes > ifd.file->size - e.value) return false;
-  auto* values = static_cast<uint8_t*>(std::malloc(bytes));
+  auto* values = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(bytes, 1)));
   if (values == nullptr) return false;
   g_tiff.colourMap = ColourMap{values, e.count / 3, true};
   if (!ReadAt(*ifd.file, e.value, values, bytes)) return false;
@@ -199,9 +200,12 @@ bool CheckStrips(const Ifd& ifd) {
 bool CheckImage(const Ifd& ifd) {
   if (!g_tiff.hasWidth || !g_tiff.hasHeight || g_tiff.width <= 0 || g_tiff.height <= 0) return false;
   if (!SumSamples()) return false;
-  // The palette must cover every pixel value.
+  // A palette image's map must cover every pixel value; other images do not
+  // use the map they may carry.
   const ColourMap& map = g_tiff.colourMap;
-  if (map.values != nullptr && (g_tiff.totalBits > 16 || map.entries < (1u << g_tiff.totalBits))) return false;
+  if (g_tiff.photometric == 3 && map.values != nullptr &&
+      (g_tiff.totalBits > 16 || map.entries < (1u << g_tiff.totalBits)))
+    return false;
   return CheckStrips(ifd);
 }
 

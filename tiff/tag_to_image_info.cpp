@@ -36,6 +36,10 @@ MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out) {
 
   // Absent samples and bits take TIFF's defaults, as the parser does.
   ImageInfo info{0, 0, 1, 1, 0};
+  // One BitsPerSample value (or none) holds for every sample, whatever the
+  // order of the entries; a list gives the bits sample by sample.
+  uint32_t bitsOfEachSample = 1;
+  bool bitsListed = false;
   ColourMap map;
   for (size_t i = 0; i < n; ++i) {
     TagEntry e = GetTagEntry(block, i);
@@ -46,7 +50,8 @@ MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out) {
       case kPhotometric: info.photometric = static_cast<int32_t>(e.value); break;
       case kBitsPerSample:
         if (e.count <= 1) {
-          info.bitsPerPixel = static_cast<uint16_t>(e.value);
+          bitsOfEachSample = static_cast<uint16_t>(e.value);
+          bitsListed = false;
         } else {
           if (!InDataArea(e, static_cast<uint64_t>(areaSize))) return -1;
           uint32_t sum = 0;
@@ -56,6 +61,7 @@ MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out) {
             sum += bits;
           }
           info.bitsPerPixel = static_cast<uint16_t>(sum);
+          bitsListed = true;
         }
         break;
       case kColorMap:
@@ -66,6 +72,7 @@ MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out) {
         break;
     }
   }
+  if (!bitsListed) info.bitsPerPixel = static_cast<uint16_t>(bitsOfEachSample * info.samplesPerPixel);
   if (out != nullptr) *out = info;
   if (map.values != nullptr) {
     ReleaseColourMap();

@@ -148,17 +148,74 @@ TEST_F(TiffReader, TagToImageInfoSizesAFiveEntryBlock) {
   QELTIFF_Free(tags);
 }
 
+// Some writers store BitsPerSample once for all samples: the value counts
+// for every sample, in the rows and in the image record alike.
 TEST_F(TiffReader, OneBitsPerSampleValueCountsForEverySample) {
-  std::vector<uint8_t> rows = RandomBytes(4 * 3 * 3, 4);
-  TiffBuilder b = TiffBuilder::Image(false, 4, 3, {8, 8, 8}, 2, rows);
-  b.Set(258, kShort, {8});
-  Loaded l;
-  LoadInto(&l, Write(b), 0);
-  EXPECT_EQ(l.vec(), rows);
-  ImageInfo info{};
-  QELTIFF_TagToImageInfo(l.tags, &info);
-  EXPECT_EQ(info.bitsPerPixel, 8);
-  EXPECT_EQ(info.samplesPerPixel, 3);
+  struct Case {
+    std::vector<uint32_t> bits;
+    uint32_t photometric;
+  } cases[] = {{{8, 8, 8}, 2}, {{8, 8, 8, 8}, 5}};
+  for (const Case& c : cases) {
+    const uint16_t samples = static_cast<uint16_t>(c.bits.size());
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(std::to_string(samples) + (big ? " samples MM" : " samples II"));
+      std::vector<uint8_t> rows = RandomBytes(4 * 3 * samples, samples);
+      TiffBuilder b = TiffBuilder::Image(big, 4, 3, c.bits, c.photometric, rows);
+      b.Set(258, kShort, {8});
+      const std::string path = Write(b);
+      Loaded l;
+      LoadInto(&l, path, 0);
+      EXPECT_EQ(l.vec(), rows);
+      ImageInfo info{};
+      EXPECT_EQ(QELTIFF_TagToImageInfo(l.tags, &info), 2 + 12 * 7);
+      EXPECT_EQ(info.bitsPerPixel, 8 * samples);
+      EXPECT_EQ(info.samplesPerPixel, samples);
+      EXPECT_EQ(info.photometric, static_cast<int32_t>(c.photometric));
+      // The first look at the file, before the pixels are read, says the same.
+      TagInfo* first = nullptr;
+      ASSERT_EQ(QELTIFF_GetTagInfo(path.c_str(), &first), 0);
+      ImageInfo early{};
+      QELTIFF_TagToImageInfo(first, &early);
+      QELTIFF_Free(first);
+      EXPECT_EQ(early.bitsPerPixel, 8 * samples);
+    }
+  }
+}
+
+// A ColorMap left in a file that is no palette image changes nothing, whatever
+// its length: the rows, the DIB and the image record are those of the same
+// file without it. (A palette image still needs a map that covers its pixels.)
+TEST_F(TiffReader, ColourMapOfAnImageWithoutPaletteIsIgnored) {
+  struct Case {
+    std::vector<uint32_t> bits;
+    uint32_t photometric;
+    size_t mapValues;
+  } cases[] = {{{8, 8, 8}, 2, 768}, {{8, 8, 8}, 2, 48}, {{8, 8, 8, 8}, 5, 768}, {{8}, 1, 48}, {{8}, 0, 3}};
+  for (const Case& c : cases) {
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.photometric) + " with " + std::to_string(c.mapValues) + (big ? " MM" : " II"));
+      std::vector<uint8_t> rows = RandomBytes(5 * 3 * c.bits.size(), 30);
+      TiffBuilder plain = TiffBuilder::Image(big, 5, 3, c.bits, c.photometric, rows, 2);
+      TiffBuilder mapped = plain;
+      std::vector<uint32_t> map(c.mapValues);
+      for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint32_t>(i * 257);
+      mapped.Set(320, kShort, map);
+      for (int32_t mode : {0, 1}) {
+        Loaded withMap, without;
+        LoadInto(&withMap, Write(mapped, "mapped.tif"), mode);
+        LoadInto(&without, Write(plain, "plain.tif"), mode);
+        ASSERT_GT(withMap.result, 0) << "mode " << mode;
+        EXPECT_EQ(withMap.vec(), without.vec()) << "mode " << mode;
+        if (mode == 0) {
+          EXPECT_EQ(withMap.vec(), rows);
+        }
+        ImageInfo a{}, b{};
+        QELTIFF_TagToImageInfo(withMap.tags, &a);
+        QELTIFF_TagToImageInfo(without.tags, &b);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+      }
+    }
+  }
 }
 
 // Mode 0 delivers rows as stored, with 16-bit samples little-endian.

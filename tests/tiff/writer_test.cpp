@@ -155,7 +155,9 @@ TEST_F(TiffWriter, ImageInfoToTagBlocks) {
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 70), expect.b) << c.bits;
     ImageInfo back{};
     EXPECT_EQ(QELTIFF_TagToImageInfo(block, &back), static_cast<int32_t>(62 + (c.count > 1 ? 2 * c.count : 0)));
-    EXPECT_EQ(back.bitsPerPixel, c.bits);
+    // A single BitsPerSample value counts for each of the 7 samples the record named.
+    EXPECT_EQ(back.bitsPerPixel, c.count == 1 ? 7 * c.bits : c.bits);
+    EXPECT_EQ(back.samplesPerPixel, 7);
     EXPECT_EQ(back.photometric, static_cast<int32_t>(c.photometric));
     QELTIFF_Free(block);
   }

@@ -40,6 +40,18 @@ int main(int argc, char** argv) {
       QELTIFF_Free(tags);
     }
   }
+  // As other writers store them: BitsPerSample once for all samples, and a
+  // ColorMap beside RGB pixels.
+  for (bool big : {false, true}) {
+    const std::string order = big ? "-mm" : "-ii";
+    TiffBuilder one = TiffBuilder::Image(big, 5, 4, {8, 8, 8}, 2, RandomBytes(60, 5), 3);
+    one.Set(258, kShort, {8});
+    one.Write(dir + "/seed-24one" + order + ".tif");
+    TiffBuilder mapped = TiffBuilder::Image(big, 5, 4, {8, 8, 8}, 2, RandomBytes(60, 6), 3);
+    mapped.Set(320, kShort, std::vector<uint32_t>(768, 0x8080));
+    mapped.Write(dir + "/seed-24map" + order + ".tif");
+    n += 2;
+  }
   std::printf("%d seeds\n", n);
   return 0;
 }

@@ -8,6 +8,8 @@
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
 #include "reference_tools.h"
+#include "tiff_builder.h"
+#include "tiff_test_util.h"
 #include "zrtiff.h"
 
 namespace {
@@ -39,7 +41,7 @@ std::vector<uint8_t> FileOrderSamples(const CMvrImg& img) {
 // file's pixels as the reference sees them (name.ref): Pillow's decoding,
 // or for the 16-bit colour files the samples ImageMagick was given.
 const char* kMakeTiffs = R"PY(
-import shutil, subprocess, sys
+import shutil, struct, subprocess, sys
 import numpy as np
 from PIL import Image
 d = sys.argv[1]
@@ -71,11 +73,19 @@ run('tiffcp', '-B', path('gray16'), path('gray16mm'))
 run('tiffcp', '-B', path('rgb48'), path('rgb48mm'))
 run('tiffcp', '-r', '2', path('rgb24'), path('rgb24strips'))
 run('tiffcp', '-c', 'lzw', path('rgb24'), path('lzw'))
+# As some writers store it: BitsPerSample once (count 1, value 8) for all three samples.
+one = bytearray(open(path('rgb24'), 'rb').read())
+ifd, = struct.unpack_from('<I', one, 4)
+for at in range(ifd + 2, ifd + 2 + 12 * struct.unpack_from('<H', one, ifd)[0], 12):
+    if struct.unpack_from('<H', one, at)[0] == 258:
+        struct.pack_into('<HHIHH', one, at, 258, 3, 1, 8, 0)
+open(path('rgb24one'), 'wb').write(bytes(one))
+Image.open(path('rgb24')).save(path('rgbmap'), tiffinfo={320: tuple(i * 85 for i in range(768))})
 for source, name, photometric in [('bw1', 'white1', 0), ('gray8', 'white8', 0), ('gray16', 'pal16', 3),
                                   ('cmyk32', 'four1', 1)]:
     shutil.copy(path(source), path(name))
     run('tiffset', '-s', '262', str(photometric), path(name))
-for name in ['gray8', 'gray16', 'gray16mm', 'rgb24', 'rgb24strips', 'cmyk32', 'white8']:
+for name in ['gray8', 'gray16', 'gray16mm', 'rgb24', 'rgb24strips', 'rgb24one', 'rgbmap', 'cmyk32', 'white8']:
     with Image.open(path(name)) as im:
         write_ref(name, np.array(im).astype('<u2' if im.mode.startswith('I;16') else np.uint8).tobytes())
 for name in ['rgba', 'pal8', 'pal4', 'gray4', 'bw1', 'white1']:
@@ -96,7 +106,7 @@ TEST(TiffRead, FilesOfImageMagickPillowAndLibtiffMatchImageMagick) {
       {"gray16mm", kSamples, 16, 0},   {"rgb48mm", kSamples, 16, 3}, {"rgb24strips", kSamples, 8, 3},
       {"rgba", kSamples, 8, 3},        {"pal8", kColours, 8, 1},     {"pal4", kColours, 4, 1},
       {"gray4", kColours, 4, 0},       {"bw1", kColours, 1, 0},      {"white1", kColours, 1, 0},
-      {"white8", kSamples, 8, 0},
+      {"white8", kSamples, 8, 0},      {"rgb24one", kSamples, 8, 3}, {"rgbmap", kSamples, 8, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +128,35 @@ TEST(TiffRead, FilesOfImageMagickPillowAndLibtiffMatchImageMagick) {
   }
   CMvrImg img;
   EXPECT_EQ(img.LoadTiff(nullptr), -1);
+}
+
+// Files as other writers store them, built byte by byte: BitsPerSample once
+// for every sample, and a ColorMap in an image that is no palette image.
+TEST(TiffRead, OneBitsPerSampleValueAndAColourMapOutsideAPaletteImage) {
+  using tifftest::kShort;
+  using tifftest::TiffBuilder;
+  struct Case { const char* name; std::vector<uint32_t> bits; uint32_t photometric; int colour; size_t mapValues; };
+  const Case cases[] = {
+      {"RGB, one bits value", {8, 8, 8}, 2, 3, 0},  {"CMYK, one bits value", {8, 8, 8, 8}, 5, 5, 0},
+      {"RGB with a map", {8, 8, 8}, 2, 3, 768},     {"gray with a short map", {8}, 1, 0, 48},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (big ? " MM" : " II"));
+      const std::vector<uint8_t> rows = tifftest::RandomBytes(7 * 3 * c.bits.size(), 40);
+      TiffBuilder b = TiffBuilder::Image(big, 7, 3, c.bits, c.photometric, rows, 2);
+      if (c.mapValues == 0) b.Set(258, kShort, {8});
+      else b.Set(320, kShort, std::vector<uint32_t>(c.mapValues, 0x8000));
+      const std::string path = dir.file("made.tif");
+      b.Write(path);
+      CMvrImg img;
+      ASSERT_EQ(img.LoadTiff(path.c_str()), 0);
+      EXPECT_EQ(img.GetDesc().bitsPerSample, 8);
+      EXPECT_EQ(img.GetDesc().colourType, c.colour);
+      EXPECT_EQ(FileOrderSamples(img), rows);
+    }
+  }
 }
 
 // Reads each written file back (name.back: Pillow's samples, or
