@@ -76,7 +76,6 @@ void TFormMain::ShutDown() {
   if (g_MainProc) g_MainProc->Shutdown();
   if (g_MovraPrm) {
     g_MovraPrm->WriteAll();
-    mvdlg::ShowNotSaved(g_MovraPrm->WriteFailureText());
     g_MovraPrm->FreeDepthLuts();
   }
   if (g_Env) {
@@ -84,8 +83,10 @@ void TFormMain::ShutDown() {
     g_Env->WriteRawDesc();
     for (int set = 0; set < clsEnv::kDisplaySets; ++set) g_Env->FreeDisplayLut(set);
     displayTables_ = tag_DISPLAYLUT{};
-    IniFlush(g_Env->IniPath.c_str());
+    // Named in the same message as the parameters that could not be saved.
+    if (IniFlush(g_Env->IniPath.c_str()) != 0 && g_MovraPrm) g_MovraPrm->WriteFailures.push_back({g_Env->IniPath, errno});
   }
+  if (g_MovraPrm) mvdlg::ShowNotSaved(g_MovraPrm->WriteFailureText());
   if (dumpWindow_) dumpWindow_->close();
 }
 

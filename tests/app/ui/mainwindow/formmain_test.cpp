@@ -112,7 +112,7 @@ TEST_F(FormMainTest, StartsAndClosesWithTheObjectsInOrder) {
   EXPECT_TRUE(std::filesystem::exists(dir_.file("data/mvopt.ini")) || std::filesystem::exists(dir_.file("data")));
 }
 
-TEST_F(FormMainTest, ParametersThatCannotBeSavedAtCloseAreReportedOnce) {
+TEST_F(FormMainTest, SettingsThatCannotBeSavedAtCloseAreReportedOnce) {
   auto form = Make();
   form->show();
   Settle();
@@ -122,7 +122,9 @@ TEST_F(FormMainTest, ParametersThatCannotBeSavedAtCloseAreReportedOnce) {
   form->close();
   FileSetWriteFailHook(nullptr);
   ASSERT_EQ(messages_.messages().size(), 1u);
-  EXPECT_EQ(messages_.messages()[0].text, "設定を保存できませんでした。\n\n" + ini + "\n\n" + std::strerror(ENOSPC));
+  const std::string full = std::strerror(ENOSPC);
+  EXPECT_EQ(messages_.messages()[0].text,
+            "設定を保存できませんでした。\n\n" + ini + "\n\n" + full + "\n\n" + program_ + ".ini\n\n" + full);
   EXPECT_EQ(messages_.messages()[0].icon, MV_ICON_INFORMATION);
   form.reset();
   EXPECT_FALSE(std::filesystem::exists(ini));

@@ -114,7 +114,7 @@ class MV_CLASS_EXPORT clsMovraPrm {
     std::string path;
     int error;
   };
-  std::vector<FileFailure> WriteFailures;  // the parameter INI's own failure too
+  std::vector<FileFailure> WriteFailures;  // the INI files' own failures too
   // The text that names each of them with the system's reason (the path, an
   // empty line, the reason), for one message; empty when every file was written.
   std::string WriteFailureText() const;
