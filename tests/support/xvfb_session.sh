@@ -3,12 +3,15 @@
 
 MV_SUPPORT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# mv_xvfb_prepare PROGRAM: skips (77) without xvfb-run or xdotool; sets
-# $work to a temporary folder removed at exit, holding a copy of the
-# program's folder in $work/bin (the settings it writes stay out of the build).
+# mv_xvfb_prepare PROGRAM: skips (77) without Xvfb, xauth, xdpyinfo or
+# xdotool; sets $work to a temporary folder removed at exit, holding a copy
+# of the program's folder in $work/bin (the settings it writes stay out of
+# the build).
 mv_xvfb_prepare() {
-  command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 77; }
-  command -v xdotool >/dev/null || { echo "xdotool missing"; exit 77; }
+  local tool
+  for tool in Xvfb xauth xdpyinfo xdotool; do
+    command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }
+  done
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cp -al "$(dirname "$1")" "$work/bin"
@@ -36,13 +39,52 @@ mv_beta_on() {
   printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
 }
 
-# mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a new
-# virtual screen, 1024x768 unless given. The search for a free display starts
-# at a random number: tests run in parallel, and two xvfb-run that pick the
-# same number leave one of them waiting for a server that never starts.
+# mv_xvfb_run SCRIPT [WIDTHxHEIGHT]: runs SCRIPT (a bash session) on a
+# virtual screen of its own, 1024x768 unless given, and returns its status.
+# Tests run in parallel, so the server picks a free display itself
+# (-displayfd) rather than taking a number chosen from outside, which another
+# server can take first; and the session starts only once a client has been
+# seen to connect. A server that never takes a client is tried again.
 mv_xvfb_run() {
   chmod +x "$1"
-  xvfb-run -a -n $((100 + RANDOM % 30000)) -s "-screen 0 ${2:-1024x768}x24" "$1"
+  local try display server status cookie
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  for try in 1 2 3; do
+    rm -f "$work/xauth" "$work/xvfb.fifo"
+    mkfifo "$work/xvfb.fifo"
+    # The server takes every cookie of its file, whatever display it names.
+    xauth -q -f "$work/xauth" add :0 . "$cookie"
+    Xvfb -displayfd 3 -nolisten tcp -auth "$work/xauth" \
+      -screen 0 "${2:-1024x768}x24" 3>"$work/xvfb.fifo" 2>"$work/xvfb.log" &
+    server=$!
+    display=
+    read -r -t 30 display <"$work/xvfb.fifo" || true
+    if [ -n "$display" ]; then
+      xauth -q -f "$work/xauth" add ":$display" . "$cookie"
+      if DISPLAY=":$display" XAUTHORITY="$work/xauth" mv_x_answers; then
+        status=0
+        DISPLAY=":$display" XAUTHORITY="$work/xauth" "$1" || status=$?
+        kill $server 2>/dev/null || true
+        wait $server 2>/dev/null || true
+        return $status
+      fi
+    fi
+    echo "virtual screen ${display:-?} did not take a client (try $try):"
+    cat "$work/xvfb.log"
+    kill $server 2>/dev/null || true
+    wait $server 2>/dev/null || true
+  done
+  return 1
+}
+
+# mv_x_answers: true once the screen in $DISPLAY answers a client (10 s at most).
+mv_x_answers() {
+  local i
+  for i in $(seq 1 40); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  return 1
 }
 
 # mv_histogram_fixture IMAGE WANT: writes a gray BMP whose levels 0..127

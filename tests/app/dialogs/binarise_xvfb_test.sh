@@ -3,7 +3,7 @@
 # image on a virtual X server; the keyboard opens the dialog from its menu
 # (Alt+P, M, M), moves to the threshold box (Alt+T, Tab), types 60 and
 # presses Enter. The screen must then show the image binarised at 60, pixel
-# for pixel. Skipped without xvfb-run or xdotool.
+# for pixel. Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

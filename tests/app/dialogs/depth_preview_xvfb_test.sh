@@ -7,7 +7,7 @@
 # (inverted through the 16-bit table), with another image type in the
 # status bar; Ctrl+Z must then bring back the picture and the status bar of
 # the 8-bit image. The previews must show the converted image too.
-# Skipped without xvfb-run or xdotool.
+# Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

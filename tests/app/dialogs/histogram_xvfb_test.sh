@@ -3,7 +3,7 @@
 # on a virtual X server. The image has levels 0..127 twice as often as
 # 128..255, so the plot runs along its top from level 0 to 127 and half way
 # down from 128 on, over the base line; the screen must show that plot.
-# Skipped without xvfb-run or xdotool.
+# Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

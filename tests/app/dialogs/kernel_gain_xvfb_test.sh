@@ -5,7 +5,7 @@
 # 1, Alt+T) and turns the gain correction on (Alt+E, Down). The read-only
 # gain box then holds 1/2601 = 0.000384467...; read off a screenshot of the
 # dialog, it must show the number's leading digits, not its tail. Skipped
-# without xvfb-run, xdotool or tesseract.
+# without Xvfb, xdotool or tesseract.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

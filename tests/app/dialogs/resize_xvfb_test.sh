@@ -5,7 +5,7 @@
 # G, Enter, S), moves to the factor box (Alt+T), types 0 and presses Enter:
 # the dialog refuses the zero factor and stays open. Enter closes the
 # message; the factor -1 and Enter then mirror the image left to right,
-# which the screen must show pixel for pixel. Skipped without xvfb-run or
+# which the screen must show pixel for pixel. Skipped without Xvfb or
 # xdotool.
 set -euo pipefail
 program=$1

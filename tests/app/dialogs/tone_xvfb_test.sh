@@ -3,7 +3,7 @@
 # image on a virtual X server; the keyboard opens the dialog from its menu
 # (Alt+P, C, C), picks the table method (Alt+M, Down, Down), inverts the
 # table (Alt+I) and presses Enter. The screen must then show the image
-# inverted, pixel for pixel. Skipped without xvfb-run or xdotool.
+# inverted, pixel for pixel. Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

@@ -6,7 +6,7 @@
 # chooses the difference and presses Enter. The screen must then show image
 # minus operand (low 8 bits), pixel for pixel. Menus open at their own pace on a busy machine, so a step
 # through a menu is tried again until its window shows. Skipped without
-# xvfb-run or xdotool.
+# Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)

@@ -6,7 +6,7 @@
 # frozen behind it. The windows overlap, and the histogram's plot must show
 # whole on the screen. Without a window manager windows stack as they are
 # mapped, so a stay-on-top window would pass unnoticed: the session runs one.
-# Skipped without xvfb-run, xdotool, openbox or xprop.
+# Skipped without Xvfb, xdotool, openbox or xprop.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)

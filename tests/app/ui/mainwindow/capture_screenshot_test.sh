@@ -3,7 +3,7 @@
 # the File menu's capture action of board 1 or 2 from the keyboard, answers
 # the board's message and Yes to the test-mode question, starts the capture
 # and checks on two screenshots that the dialog shows the test pattern
-# moving. Skipped without xvfb-run or xdotool.
+# moving. Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 board=$2

@@ -5,7 +5,7 @@
 # gray image. The screenshot must show every tool-bar picture (none hidden
 # behind the bar's overflow button) and the image's whole status text,
 # closing bracket included. What to look for comes from the program's own
-# drawing (screen_pictures). Skipped without xvfb-run or xdotool.
+# drawing (screen_pictures). Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 pictures=$2

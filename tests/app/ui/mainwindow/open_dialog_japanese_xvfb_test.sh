@@ -3,7 +3,7 @@
 # title and Qt's own texts in it are Japanese. The screen must show the
 # label "ファイルの種類:" beside the filter, pixel for pixel as the toolkit
 # draws that text; without Qt's translation it would read "Files of type:".
-# Skipped without xvfb-run or xdotool.
+# Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 render=$2

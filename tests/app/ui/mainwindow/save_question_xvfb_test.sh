@@ -3,7 +3,7 @@
 # window manager's close button does, on a virtual X server: the
 # save-changes question comes; Enter takes its default, Cancel, and the
 # program stays with the inverted image. Closed again and answered No, the
-# program ends and the file is as it was. Skipped without xvfb-run or xdotool.
+# program ends and the file is as it was. Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)

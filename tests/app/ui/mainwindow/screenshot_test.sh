@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts movra32 with an image under a virtual X server and checks that the
-# screen shows the image pixel for pixel (1:1). Skipped without xvfb-run.
+# screen shows the image pixel for pixel (1:1). Skipped without Xvfb.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)

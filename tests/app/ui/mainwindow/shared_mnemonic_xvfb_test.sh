@@ -4,7 +4,7 @@
 # Alt+P, G, G selects the gray filters, Enter opens them, M runs the median
 # filter's dialog and Enter is OK. The screen must then show the image
 # median-filtered, pixel for pixel (had the first G opened the geometry
-# menu, the keys would have run something else). Skipped without xvfb-run
+# menu, the keys would have run something else). Skipped without Xvfb
 # or xdotool.
 set -euo pipefail
 program=$1
