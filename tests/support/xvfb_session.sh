@@ -52,6 +52,7 @@ mv_xvfb_run() {
   for try in 1 2 3; do
     rm -f "$work/xauth" "$work/xvfb.fifo"
     mkfifo "$work/xvfb.fifo"
+    touch "$work/xauth"
     # The server takes every cookie of its file, whatever display it names.
     xauth -q -f "$work/xauth" add :0 . "$cookie"
     Xvfb -displayfd 3 -nolisten tcp -auth "$work/xauth" \
