@@ -14,4 +14,10 @@ inline QApplication* TestApp() {
   return app;
 }
 
+// Lets the posted events run: shows, layouts, queued calls and the timers
+// that are due.
+inline void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
 }  // namespace mvtest

@@ -4,16 +4,16 @@
 
 #include "lut_tables.h"
 #include "mvparams/lutset.h"
+#include "mvparams/prmrecords.h"
 
 namespace {
 void applyRule(void* table, int outBits, int64_t entries, const tag_LINERULE& rule) {
   if (entries <= 0) return;
   const uint32_t maxIn = static_cast<uint32_t>(entries - 1);
   const uint32_t maxOut = outBits == 16 ? 65535u : 255u;
-  // A rule made for another depth is cut to this table, as the rule editor
-  // shows it: its inputs to the last entry, its outputs to the output's range.
-  const tag_LINERULE r = {std::min(rule.InputLo, maxIn), std::min(rule.InputHi, maxIn),
-                          std::min(rule.OutputLo, maxOut), std::min(rule.OutputHi, maxOut)};
+  // Its inputs to the last entry, its outputs to the output's range, as the
+  // rule editor shows it.
+  const tag_LINERULE r = CutRule(rule, maxIn, maxOut);
   auto store = [&](int64_t v, double value) {
     mvparams::PutEntry(table, outBits, v,
                        static_cast<uint32_t>(std::clamp(std::trunc(value), 0.0, static_cast<double>(maxOut))));

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPalette>
 
-
 #include "mvplatform/msgbox.h"
 
 namespace mvdlg {

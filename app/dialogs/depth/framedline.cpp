@@ -189,8 +189,7 @@ void TFrameDLine::UpdateActions() {
 bool TFrameDLine::RunRuleDialog(tag_LINERULE* rule) {
   TLinearRangeDlg dialog(this);
   // Shown cut to the conversion, as the grid shows it.
-  dialog.SetRule({std::min(rule->InputLo, conv_->InMax()), std::min(rule->InputHi, conv_->InMax()),
-                  std::min(rule->OutputLo, conv_->OutMax()), std::min(rule->OutputHi, conv_->OutMax())});
+  dialog.SetRule(CutRule(*rule, conv_->InMax(), conv_->OutMax()));
   if (dialog.exec() != QDialog::Accepted) return false;
   *rule = dialog.Rule(conv_->InMax(), conv_->OutMax());
   return true;

@@ -64,7 +64,7 @@ TEST_F(ToolsMenu, BothFunctionsForTheirImageTypesAndTheGrayOneRuns) {
   WriteImage(operand, 8, 30);
   TFormMain form(dir.file("movra32"), {gray});
   form.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  mvtest::Settle();
   g_MainProc->OpenUserFuncs();
   EXPECT_EQ(form.Menu("UserFunc0MenuItem")->title(), QStringLiteral("画像間演算"));
   EXPECT_TRUE(form.Menu("ToolMenuItem")->menuAction()->isVisible());
@@ -114,7 +114,7 @@ TEST_F(ToolsMenu, EightRunsTheFunctionForTheImagesType) {
   WriteImage(rgb, 24, 100);
   TFormMain form(dir.file("movra32"), {gray});
   form.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  mvtest::Settle();
   g_MainProc->OpenUserFuncs();
   QMenu* menu = form.Menu("UserFunc0MenuItem");
   const std::pair<std::string, QAction*> runs[] = {{gray, form.Action("User00Action")}, {rgb, form.Action("User01Action")}};

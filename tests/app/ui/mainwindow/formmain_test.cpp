@@ -60,9 +60,7 @@ void WriteImage(const std::string& path, int bitCount) {
   ASSERT_EQ(img.Save(path.c_str(), 1), 0);
 }
 
-void Settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+using mvtest::Settle;
 
 class FormMainTest : public ::testing::Test {
  protected:

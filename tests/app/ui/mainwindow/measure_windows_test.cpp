@@ -42,9 +42,7 @@
 
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+using mvtest::Settle;
 
 // Column x of the picture holds (x / 8) % 5 non-zero pixels at its top.
 constexpr int kWidth = 64, kHeight = 32;

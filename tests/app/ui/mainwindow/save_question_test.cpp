@@ -36,9 +36,7 @@ constexpr uint8_t kWritten = 10;   // the first pixel of the file as written
 constexpr uint8_t kInverted = 245;  // the same after the inversion
 constexpr uint8_t kPasted = 77;     // every pixel of the clipboard's image
 
-void Settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+using mvtest::Settle;
 
 void WriteGray(const std::string& path, uint8_t first, int width) {
   CMovraImg img;

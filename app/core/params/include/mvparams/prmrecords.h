@@ -4,6 +4,7 @@
 // with pointers or paths keep their field order and are never written to a
 // file as a whole. Field names are the INI keys where there is one.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,14 @@ struct tag_LINERULE {
 };
 static_assert(sizeof(tag_LINERULE) == 16);
 static_assert(offsetof(tag_LINERULE, OutputHi) == 12);
+
+// A rule as a conversion of inputs 0..inMax and outputs 0..outMax takes it:
+// a rule made for another depth keeps what it says and is cut where it is
+// shown and used.
+inline tag_LINERULE CutRule(const tag_LINERULE& r, uint32_t inMax, uint32_t outMax) {
+  return {std::min(r.InputLo, inMax), std::min(r.InputHi, inMax), std::min(r.OutputLo, outMax),
+          std::min(r.OutputHi, outMax)};
+}
 
 constexpr int kMaxLineRules = 16;
 
