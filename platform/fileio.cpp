@@ -17,6 +17,34 @@ int64_t GetFileSize64(const char* path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+int OpenRegularFileForRead(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for good.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* FopenRegularFileForRead(const char* path) {
+  const int fd = OpenRegularFileForRead(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
 namespace {
 std::atomic<unsigned> g_tempCounter{0};
 std::atomic<FileWriteFailHook> g_failHook{nullptr};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -82,4 +83,34 @@ TEST(NumText, DoublesRoundTripExactlyAndIntegersReadLikeTheProfileReader) {
   EXPECT_EQ(end, text + 5);
   EXPECT_EQ(ParseLeadingInt(" -12x"), -12);
   EXPECT_EQ(ParseLeadingInt("x1"), 0);
+}
+
+TEST(FileIo, OnlyRegularFilesOpenForReadingAndNothingBlocks) {
+  mvtest::TempDir dir;
+  const std::string plain = dir.file("plain.bmp");
+  mvtest::WriteBytes(plain, {1, 2});
+  const std::string fifo = dir.file("fifo.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = dir.file("link.bmp");
+  std::filesystem::create_symlink(plain, link);
+
+  const int fd = OpenRegularFileForRead(link.c_str());
+  ASSERT_GE(fd, 0) << "a link to a regular file is that file";
+  char bytes[4] = {};
+  EXPECT_EQ(::read(fd, bytes, sizeof bytes), 2);
+  ::close(fd);
+
+  struct Case { std::string path; int error; };
+  for (const Case& c : {Case{fifo, EINVAL}, Case{dir.path(), EISDIR}, Case{"/dev/zero", EINVAL},
+                        Case{dir.file("missing"), ENOENT}}) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    EXPECT_EQ(OpenRegularFileForRead(c.path.c_str()), -1);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(FopenRegularFileForRead(c.path.c_str()), nullptr);
+  }
+  std::FILE* file = FopenRegularFileForRead(plain.c_str());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 2u);
+  std::fclose(file);
 }

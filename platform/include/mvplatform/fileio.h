@@ -3,11 +3,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include "mv/export.h"
 
 // Size in bytes of the regular file at `path`; -1 when there is no such file
 // (or it is not a regular file, or `path` is null).
 MV_EXPORT int64_t GetFileSize64(const char* path);
+
+// Opens `path` for reading only when it is a regular file. A named pipe, a
+// device, a socket or a directory is refused without ever blocking in open()
+// (errno EISDIR for a directory, EINVAL for anything else that is not a
+// regular file). Returns a descriptor in blocking mode, or -1.
+MV_EXPORT int OpenRegularFileForRead(const char* path);
+
+// The same as a stdio stream opened "rb"; null when refused or on failure.
+MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 
 // Replaces the file at `path` with `bytes` bytes of `data`: written to a fresh
 // file beside it, flushed, then renamed over the old one, so a failed write
