@@ -53,7 +53,7 @@ bool runWithQt(FileDialogRequest& request) {
   const QString caption = QString::fromStdString(request.title);
   const QString folder = QString::fromStdString(request.folder);
   DefaultExtDialog dialog(QApplication::activeWindow(), caption, folder,
-                        request.save ? QString() : QString::fromStdString(request.defaultExt));
+                          request.save ? QString() : QString::fromStdString(request.defaultExt));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);

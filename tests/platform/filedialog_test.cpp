@@ -144,7 +144,8 @@ TEST(FileDialog, TheOpenDialogTakesANameWithoutADotAsItIs) {
 // there in neither form gets the toolkit's not-found message.
 TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
   mvtest::TempDir dir;
-  for (const char* file : {"photo.bmp", "plain", "both", "both.bmp", "photo.v2.bmp"}) std::ofstream(dir.file(file)) << "x";
+  for (const char* file : {"photo.bmp", "plain", "both", "both.bmp", "photo.v2.bmp"})
+    std::ofstream(dir.file(file)) << "x";
   const struct {
     const char* typed;
     int filterIndex;

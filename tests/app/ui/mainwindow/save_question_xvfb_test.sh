@@ -62,5 +62,6 @@ import numpy as np
 from PIL import Image
 saved = Image.open(sys.argv[1])
 assert saved.format == "TIFF", saved.format
-assert np.array_equal(np.asarray(saved.convert("L")), np.asarray(Image.open(sys.argv[2]).convert("L"))), "photo.tiff does not hold the inverted picture"
+want = np.asarray(Image.open(sys.argv[2]).convert("L"))
+assert np.array_equal(np.asarray(saved.convert("L")), want), "photo.tiff does not hold the inverted picture"
 PY
