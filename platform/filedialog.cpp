@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <mutex>
@@ -25,14 +26,38 @@ std::vector<std::pair<QString, QStringList>> FilterPairs(const std::string& filt
   return out;
 }
 
+// The open dialog looks for a name that is not there as typed with the
+// default extension, so "photo" finds photo.bmp; a name that is there, an
+// extension-less raw file, opens as typed.
+class DefaultExtDialog : public QFileDialog {
+ public:
+  DefaultExtDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& defaultExt)
+      : QFileDialog(parent, caption, folder), defaultExt_(defaultExt) {}
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!defaultExt_.isEmpty() && chosen.size() == 1 && name != nullptr && !QFileInfo::exists(chosen.first())) {
+      const QString withExt = chosen.first() + QLatin1Char('.') + defaultExt_;
+      if (QFileInfo::exists(withExt)) name->setText(withExt);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString defaultExt_;
+};
+
 bool runWithQt(FileDialogRequest& request) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder));
+  const QString caption = QString::fromStdString(request.title);
+  const QString folder = QString::fromStdString(request.folder);
+  DefaultExtDialog dialog(QApplication::activeWindow(), caption, folder,
+                          request.save ? QString() : QString::fromStdString(request.defaultExt));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  // Only a saved name gets the extension: a name typed in full opens as it is.
+  // Only a saved name gets the extension added: an opened one only tries it.
   if (request.save && !request.defaultExt.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
   // Each choice shows its own text only, as the filter gives it; the

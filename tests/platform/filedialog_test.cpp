@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +137,62 @@ TEST(FileDialog, TheOpenDialogTakesANameWithoutADotAsItIs) {
   EXPECT_EQ(listed, (QStringList{"a.tif", "plain", "plain.bmp"}));
   EXPECT_EQ(r.fileName, dir.file("plain"));
   EXPECT_EQ(r.filterIndex, 2);
+}
+
+// A name typed in the open dialog that is not there as typed is looked for
+// with the default extension; one that is there opens as typed; one that is
+// there in neither form gets the toolkit's not-found message.
+TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
+  mvtest::TempDir dir;
+  for (const char* file : {"photo.bmp", "plain", "both", "both.bmp", "photo.v2.bmp"})
+    std::ofstream(dir.file(file)) << "x";
+  const struct {
+    const char* typed;
+    int filterIndex;
+    const char* opened;  // null: not found
+  } cases[] = {
+      {"photo", 1, "photo.bmp"},
+      {"photo", 2, "photo.bmp"},
+      {"plain", 2, "plain"},
+      {"both", 2, "both"},
+      {"photo.v2", 2, "photo.v2.bmp"},
+      {"missing", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " with filter " + std::to_string(c.filterIndex));
+    FileDialogRequest r;
+    r.folder = dir.path();
+    r.filter = "BMPファイル(*.bmp)|*.bmp|全てのファイル|*.*";
+    r.filterIndex = c.filterIndex;
+    r.defaultExt = "bmp";
+    QString notFound;
+    const bool opened = RunQtDialog(r, [&](QFileDialog* dialog) {
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      // The toolkit's message, should one come, is read and closed.
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          notFound = box->text();
+          box->accept();
+        }
+      });
+      // Typed, then Enter, as a person does.
+      name->setFocus();
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+      QTest::keyClick(name, Qt::Key_Return);
+      QCoreApplication::processEvents();  // the timer runs here when no message came
+    });
+    // The message names the file; its words depend on the toolkit's language.
+    const bool asked = notFound.contains(QStringLiteral("missing"));
+    if (c.opened) {
+      EXPECT_TRUE(opened);
+      EXPECT_EQ(r.fileName, dir.file(c.opened));
+      EXPECT_TRUE(notFound.isEmpty()) << notFound.toStdString();
+    } else {
+      EXPECT_FALSE(opened);
+      EXPECT_TRUE(asked) << notFound.toStdString();
+    }
+  }
 }
 
 // The save dialog still gives a bare name the extension.

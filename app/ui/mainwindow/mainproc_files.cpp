@@ -33,12 +33,13 @@ int clsMainProc::SaveFile(int, tag_FILEINFO& info) {
                    MV_BUTTONS_OK);
     return -101;
   }
-  // The name written is settled before anything is asked, and the overwrite
-  // question names that file.
-  const std::string path = ReplaceSuffix(info.Path, SuffixOf(format));
-  const bool sameFile = savingInPlace_ && path == GetFileName(0);  // the user just asked to save it
+  // The save question's Yes writes the opened file itself, under its own
+  // name, in the format that name gives. A name from the save dialog takes
+  // the extension of the chosen format; that name is settled before anything
+  // is asked, and the overwrite question names it.
+  const std::string path = savingInPlace_ ? info.Path : ReplaceSuffix(info.Path, SuffixOf(format));
   std::error_code ec;
-  if (!sameFile && std::filesystem::exists(path, ec)) {
+  if (!savingInPlace_ && std::filesystem::exists(path, ec)) {
     const std::string text = path + " は既に存在します。\n上書きしますか？";
     if (MessageBoxShow(text.c_str(), kAppTitle, MV_ICON_QUESTION, MV_BUTTONS_YESNO | MV_DEFAULT_BUTTON2) !=
         MV_ANSWER_YES)

@@ -14,7 +14,7 @@ struct FileDialogRequest {
   std::string filter;         // "Text|*.bmp;*.dib|All files|*.*": pairs of text and patterns
   int filterIndex = 1;        // 1-based chosen filter, in and out
   std::string defaultExt;     // added (without dot) to a saved name that has no extension;
-                              // the open dialog never adds it
+                              // the open dialog tries it on a name not there as typed
   bool overwritePrompt = true;  // save: ask before replacing a file
 };
 

@@ -5,11 +5,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -345,6 +350,51 @@ TEST_F(FormMainTest, LoadAsksForAForeignSuffixButNotForADottedFolder) {
   EXPECT_EQ(g_MainProc->LoadFile(0, info2), 0);
   EXPECT_TRUE(messages_.texts().empty());
   EXPECT_TRUE(g_ChildProc->ImageShown());
+}
+
+// In the open dialog a name typed without its extension finds the BMP file
+// of that name; a file that is there as typed (a raw file without an
+// extension) opens as typed.
+TEST_F(FormMainTest, TheOpenDialogFindsATypedNameWithTheDefaultExtension) {
+  WriteImage(dir_.file("photo.bmp"), 8);
+  WriteImage(dir_.file("scan.bmp"), 8);
+  mvtest::WriteBytes(dir_.file("scan"), std::vector<uint8_t>(640 * 480, 7));
+  auto form = Make();
+  form->show();
+  Settle();
+  g_MainProc->SetDialogPath(0, dir_.path());
+  const struct {
+    const char* typed;
+    const char* opened;
+  } cases[] = {{"photo", "photo.bmp"}, {"scan", "scan"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (dialog == nullptr) return;
+      dialog->activateWindow();
+      if (name == nullptr || !QTest::qWaitForWindowActive(dialog)) return dialog->reject();
+      typed = true;
+      // The toolkit's not-found message, should it come, is closed.
+      QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+      });
+      // The name offered (the current file) replaced by the typed one.
+      name->setFocus();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+      QTest::keyClick(name, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    form->Action("OpenAction")->trigger();
+    Settle();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(g_MainProc->GetFileName(0), dir_.file(c.opened));
+    EXPECT_TRUE(messages_.texts().empty());
+  }
 }
 
 TEST_F(FormMainTest, SaveSettlesTheFinalNameAndAsksForIt) {

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,17 +39,26 @@ constexpr uint8_t kPasted = 77;     // every pixel of the clipboard's image
 
 using mvtest::Settle;
 
+// A gray image in the format its extension names.
 void WriteGray(const std::string& path, uint8_t first, int width) {
   CMovraImg img;
   ASSERT_EQ(img.CreateTyped(width, 4, 8), 0);
   img.RowPtr(0)[0] = first;
-  ASSERT_EQ(img.Save(path.c_str(), 1), 0);
+  ASSERT_EQ(img.Save(path.c_str(), mvmain::FormatFromPath(path)), 0);
 }
 
-// The first pixel of a BMP file, or -1 when it does not load.
+// The first pixel of a file read in the format its extension names, or -1
+// when it does not load so.
 int FilePixel(const std::string& path) {
   CMovraImg img;
-  return img.Load(path.c_str(), 1) == 0 ? img.RowPtr(0)[0] : -1;
+  return img.Load(path.c_str(), mvmain::FormatFromPath(path)) == 0 ? img.RowPtr(0)[0] : -1;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void PutImageOnClipboard() {
@@ -62,11 +72,12 @@ class SaveQuestion : public ::testing::Test {
  protected:
   SaveQuestion() { mvtest::TestApp(); }
 
-  // The program (started again when it has ended) with work.bmp freshly
-  // written and open, other.bmp second on the recent list, inverted when
-  // `modified`; the capture gets a 640 x 480 frame.
-  void Start(bool modified) {
-    WriteGray(work, kWritten, 8);
+  // The program (started again when it has ended) with `opened` (work.bmp
+  // unless given) freshly written and open, other.bmp second on the recent
+  // list, inverted when `modified`; the capture gets a 640 x 480 frame.
+  void Start(bool modified, const std::string& opened = {}) {
+    const std::string file = opened.empty() ? work : opened;
+    WriteGray(file, kWritten, 8);
     WriteGray(other, 99, 6);
     if (!form || !form->isVisible()) {
       form.reset();
@@ -80,7 +91,7 @@ class SaveQuestion : public ::testing::Test {
       Settle();
     }
     if (doc->Modified()) boxes.QueueAnswer(MV_ANSWER_NO);  // what the last case left is not kept
-    tag_FILEINFO info{work, dir.path(), 1};
+    tag_FILEINFO info{file, dir.path(), 1};
     ASSERT_EQ(g_MainProc->OpenFile(0, info), 0);
     if (modified) form->Action("ColorInvAction")->trigger();
     ASSERT_EQ(Pixel(), modified ? kInverted : kWritten);
@@ -178,6 +189,60 @@ TEST_F(SaveQuestion, EveryActionThatDiscardsTheImageAsksFirst) {
         EXPECT_TRUE(doc->Modified());
         EXPECT_EQ(g_MainProc->View(), g_ChildProc);  // not shut down
       }
+    }
+}
+
+// Yes writes the file that was opened, whatever the case of its extension
+// and whether it is .tif or .tiff: under its own name, in the format that
+// name gives, with no other question. A file beside it with the extension
+// the save dialog would give is neither asked about nor touched.
+TEST_F(SaveQuestion, YesWritesTheOpenedFileUnderItsOwnName) {
+  const struct {
+    const char* name;
+    const char* sibling;  // written beforehand, must stay as it is; may be null
+  } opened[] = {
+      {"photo.tiff", "photo.tif"},
+      {"PHOTO.TIF", nullptr},
+      {"UP.BMP", "UP.bmp"},
+      {"up.bmp", nullptr},
+  };
+  const std::vector<uint8_t> siblingBytes{1, 2, 3};
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    int recent;  // the opened file's place on the recent list afterwards
+  } discards[] = {
+      {"open", [&] {
+         files.QueueAnswer(other);
+         Trigger("OpenAction");
+       }, 1},
+      {"exit", [&] { Trigger("ExitAction"); }, 0},
+  };
+  const std::string folder = dir.file("photos");
+  for (const auto& f : opened)
+    for (const auto& d : discards) {
+      SCOPED_TRACE(std::string(f.name) + ", " + d.name);
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directory(folder);
+      const std::string path = folder + "/" + f.name;
+      if (f.sibling) mvtest::WriteBytes(folder + "/" + f.sibling, siblingBytes);
+      Start(true, path);
+      const std::vector<std::string> before = NamesIn(folder);
+      boxes.QueueAnswer(MV_ANSWER_YES);
+      d.run();
+      ASSERT_EQ(boxes.messages().size(), 1u) << ::testing::PrintToString(boxes.texts());
+      ExpectTheQuestion(boxes.messages()[0]);
+      EXPECT_EQ(FilePixel(path), kInverted);
+      const std::vector<uint8_t> bytes = mvtest::ReadBytes(path);
+      ASSERT_GE(bytes.size(), 2u);
+      const std::string magic(bytes.begin(), bytes.begin() + 2);
+      const bool bmp = mvmain::FormatFromPath(path) == mvmain::kFormatBmp;
+      EXPECT_TRUE(bmp ? magic == "BM" : magic == "II" || magic == "MM") << magic;
+      EXPECT_EQ(NamesIn(folder), before);  // no file beside it
+      if (f.sibling) {
+        EXPECT_EQ(mvtest::ReadBytes(folder + "/" + f.sibling), siblingBytes);
+      }
+      EXPECT_EQ(g_MainProc->HistoryEntry(0, d.recent), path);
     }
 }
 

@@ -28,8 +28,9 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
   int SaveFile(int channel, tag_FILEINFO& info) override;
   // The image channel is modified while the document's image is.
   void SetModified(int channel) override;
-  // The question's Yes: the current BMP or TIFF file in its own format when
-  // the image fits it, else the save command's dialog.
+  // The question's Yes: the current BMP or TIFF file itself, under its own
+  // name and in its own format, when the image fits it; else the save
+  // command's dialog.
   int SaveCurrent(int channel) override;
 
   void Start();
@@ -87,5 +88,5 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
   bool updating_ = false;
   QMetaObject::Connection idle_, clipboard_;
   bool userFuncsOpened_ = false;
-  bool savingInPlace_ = false;  // SaveCurrent writes the current file: no overwrite question
+  bool savingInPlace_ = false;  // SaveCurrent writes the current file as named: no overwrite question
 };
