@@ -17,7 +17,8 @@ TEST(FnIsTwoLevel, AnyValueBesidesBlackAndWhiteAnywhere) {
   } cases[] = {
       {"black and white only", 0, 0, 255, 1},     {"1 at the first pixel", 0, 0, 1, 0},
       {"254 at the last pixel", kWidth - 1, kHeight - 1, 254, 0}, {"127 mid-row", 17, 2, 127, 0},
-      {"128 at a row's end", kWidth - 1, 3, 128, 0}, {"fill bytes do not count", kWidth + 1, 2, 77, 1},
+      {"128 at a row's end", kWidth - 1, 3, 128, 0}, {"2 at the 32nd pixel", 31, 4, 2, 0},
+      {"fill bytes do not count", kWidth + 1, 2, 77, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
