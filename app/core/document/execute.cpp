@@ -34,10 +34,13 @@ int clsMvrChild::Execute() {
   const int f = m_nFuncId;
   if (m_pDialog && m_WorkCommon.SkipNextDlg == 0) m_pDialog->GetParams(&m_WorkCommon, WorkRecordOf(f));
   LimitWinSize(f);
+  RestoreTwoLevel();
   const int rc = f >= kFirstUserFuncId && f <= kLastFuncId ? ExecuteUserFunc(f) : ExecuteBuiltIn(f);
+  if (rc != 0 || !RebuildsDisplay(f)) return rc;
+  RetypeGrayTwoLevel();
   // A result the view cannot show is no success.
-  if (rc == 0 && RebuildsDisplay(f) && RebuildDisplay() == -3) return MapImgError(-3);
-  return rc;
+  if (RebuildDisplay() == -3) return MapImgError(-3);
+  return 0;
 }
 
 int clsMvrChild::ExecuteBuiltIn(int f) {

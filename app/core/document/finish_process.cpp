@@ -40,7 +40,10 @@ int clsMvrChild::FinishProcess() {
   }
   // The image may have changed size: the windows are refreshed whatever the
   // plug-in's clean-up answered.
-  const Refresh r = RefreshOf(f);
+  Refresh r = RefreshOf(f);
+  // A result that became gray changes what the status bar and the
+  // pixel-value window show, whatever the function.
+  if (m_bRetyped) r.info = r.changed = true;
   if (r.info) m_pCurrent->MakeInfoText();
   if (r.changed) SendToMain(UM_IMAGECHANGED);
   if (r.resized) SendToMain(UM_IMAGERESIZED, 0);

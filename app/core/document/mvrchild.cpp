@@ -115,6 +115,8 @@ int clsMvrChild::ActionExecute(int tag) {
   BusyScope busy(m_pUi);
   m_nFuncId = funcId;
   m_bReported = false;
+  m_bRetyped = false;
+  m_TwoLevelPalette.reset();
   bool backedUp = false;
   int rc = ExchangeParams(0);
   // Undo and redo move stack entries: their backup would only be discarded.
@@ -145,6 +147,7 @@ int clsMvrChild::ActionExecute(int tag) {
     }
   }
   FinishProcess();
+  m_TwoLevelPalette.reset();
   if (!m_pBackup) m_pBackup = std::make_unique<CMovraChildImg>();
   m_pBackup->Clear();
   m_nFuncId = kNoFunction;
@@ -186,11 +189,17 @@ int clsMvrChild::RunPreview() {
   }
   BusyScope busy(m_pUi);
   const tag_IMAGEDESC before = m_pCurrent->GetMain()->GetDesc();
+  const int typeBefore = CurrentType();
   int rc;
   try {
     rc = Execute();
   } catch (...) {
     rc = -999;
+  }
+  // The status bar and the pixel-value window follow the type on show.
+  if (CurrentType() != typeBefore) {
+    m_pCurrent->MakeInfoText();
+    SendToMain(UM_IMAGECHANGED);
   }
   // The view lays itself out for the size on show, also a failed run's.
   const tag_IMAGEDESC& after = m_pCurrent->GetMain()->GetDesc();

@@ -275,7 +275,9 @@ struct PlugIn {
   }
   static int32_t Process(int32_t, tag_IMAGEDESC* desc, void* bits, int32_t, tag_IMAGEDESC*, void*, tag_OPTCOMMON*) {
     ++calls[2];
-    std::memset(bits, 255, static_cast<size_t>(desc->stride));  // first row white
+    // A two-level picture, as its type says: the first row white, the rest black.
+    std::memset(bits, 0, static_cast<size_t>(desc->stride) * static_cast<size_t>(desc->height));
+    std::memset(bits, 255, static_cast<size_t>(desc->stride));
     return 0;
   }
   static int32_t PostProc(int32_t, tag_IMAGEDESC*, void*, int32_t, tag_IMAGEDESC*, void*, tag_OPTCOMMON*) {

@@ -4,9 +4,11 @@
 // test, parameters, backup, options, execution, undo entry, clean-up.
 // Messages to the main window go through SendMessage.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +168,11 @@ class MV_CLASS_EXPORT clsMvrChild {
   // another code of the slot's conversion (no display tables).
   int RebuildDisplay();
   void LimitWinSize(int funcId);
+  // A two-level result holding other values than 0 and 255 becomes 8-bit
+  // gray, as the conversion to gray makes it; its palette is kept until the
+  // next execution of the run starts, which gives it back first.
+  void RetypeGrayTwoLevel();
+  void RestoreTwoLevel();
   void FreeHistogram();
   void FreeAnalyResults(int kind);
   bool UserFunc(int funcId, MvrUserFuncCalls* calls) const;
@@ -187,6 +194,8 @@ class MV_CLASS_EXPORT clsMvrChild {
   tag_OPTCOMMON* m_pStoreCommon = nullptr;
   void* m_pStoreRecord = nullptr;
   bool m_bReported = false;  // the running step has shown its failure itself
+  std::optional<std::array<RGBQUAD, 256>> m_TwoLevelPalette;  // of the retyped current image
+  bool m_bRetyped = false;  // the run changed the current image's type to gray
   std::deque<Slot> m_Undo;
   std::deque<Slot> m_Redo;
 };

@@ -32,6 +32,8 @@ MV_CLASS_EXPORT int FnFinishBorder(CMovraImg* dst, int method, int n);
 
 // FuncId 2: palette to the gray ramp, type 8.
 MV_CLASS_EXPORT int FnBinaryToGray(CMovraImg* img);
+// 1 when the image is 8-bit gray and every sample is 0 or 255, else 0.
+MV_CLASS_EXPORT int FnIsTwoLevel(const CMovraImg* img);
 // FuncId 3-5: RASTER_Depth through the record's tables; type from the result.
 MV_CLASS_EXPORT int FnDepth(CMovraImg* dst, const CMovraImg* src, const tag_OPTCOMMON* common,
                             const tag_DEPTHPRM* record);
