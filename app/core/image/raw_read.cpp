@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mvimage/mvimage.h"
+#include "mvplatform/fileio.h"
 #include "raw_layout.h"
 
 namespace {
@@ -43,7 +44,7 @@ int32_t ReadRawImage(const char* path, int32_t width, int32_t height, uint8_t* d
   mvimage::RawLayout l;
   if (!mvimage::DecodeRawLayout(layoutCode, &l)) return kLayout;
   if (path == nullptr || dst == nullptr || width <= 0 || height <= 0) return kOpen;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(FopenRegularFileForRead(path));
   if (!file) return kOpen;
   const bool wide = l.bits == 16;
   const bool doSwap = wide && swap != 0;
