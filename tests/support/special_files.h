@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -92,7 +93,8 @@ inline bool IsSpecialFile(SpecialKind kind, const std::string& path) {
 // Runs `work` on this thread (a window's work may run nowhere else). Should
 // it still run after `limit`, every pipe of `pipes` gets a writer that
 // opens and closes it at once, which ends a reader's blocked open() with an
-// empty file: `work` then returns, and the answer is false.
+// empty file: `work` then returns, and the answer is false. What `work`
+// throws is thrown again after the watchdog has ended.
 inline bool FinishesInTime(const std::function<void()>& work, const std::vector<std::string>& pipes,
                            std::chrono::seconds limit = std::chrono::seconds(10)) {
   std::mutex mutex;
@@ -111,13 +113,19 @@ inline bool FinishesInTime(const std::function<void()>& work, const std::vector<
       finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
     }
   });
-  work();
+  std::exception_ptr thrown;
+  try {
+    work();
+  } catch (...) {
+    thrown = std::current_exception();  // passed on once the watchdog is gone
+  }
   {
     std::lock_guard lock(mutex);
     done = true;
   }
   finished.notify_all();
   watchdog.join();
+  if (thrown) std::rethrow_exception(thrown);
   return !released;
 }
 

@@ -22,8 +22,6 @@ y, x = np.mgrid[0:90, 0:150]
 rgb = np.stack([(x * 7) % 256, (y * 5) % 256, (x + y) % 256], axis=-1).astype(np.uint8)
 Image.fromarray(rgb).save(sys.argv[1])
 PY
-ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルの読み込みが失敗しました。(-311)" "$work/refused.png"
-ASAN_OPTIONS=detect_leaks=0 "$render" "設定を保存できませんでした。" "$work/notsaved.png"
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
@@ -43,6 +41,9 @@ message_box() {
   return 1
 }
 main_windows() { xdotool search --onlyvisible --name "^MovraⅢ" 2>/dev/null | wc -l; }
+# The two messages as the toolkit draws them on this screen.
+ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルの読み込みが失敗しました。(-311)" "$work/refused.png"
+ASAN_OPTIONS=detect_leaks=0 "$render" "設定を保存できませんでした。" "$work/notsaved.png"
 
 mv_start_program "$work/bin/$(basename "$program")" "$work/pipe.bmp"
 box=\$(message_box) || { echo "no message: the program blocked on the pipe"; exit 1; }
