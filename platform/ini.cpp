@@ -133,8 +133,9 @@ class IniCache {
   static int Save(const std::string& path, CachedFile& file) {
     if (!file.dirty) return 0;
     // What could not be read (a directory, a pipe, a file without read
-    // permission) is not replaced by the defaults and these few keys.
-    if (file.readError != 0) {
+    // permission) is not replaced by the defaults and these few keys; once
+    // it is gone, nothing is lost.
+    if (file.readError != 0 && stampOf(path).exists) {
       errno = file.saveError = file.readError;
       return -1;
     }

@@ -211,8 +211,12 @@ TEST_P(IniInPlaceOfASpecialFile, ReadsTheDefaultsAndIsNeverReplaced) {
   int entries = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.path() != path;
   EXPECT_EQ(entries, 0);
-  IniDiscard(path.c_str());
+  // Once it is gone nothing is lost: the writes are saved.
+  std::filesystem::remove(path);
+  EXPECT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[Option]\nZoom=3\n");
   EXPECT_TRUE(IniUnsavedFiles().empty());
+  IniDiscard(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, IniInPlaceOfASpecialFile, ::testing::ValuesIn(mvtest::AllSpecialKinds()),

@@ -31,7 +31,7 @@ std::vector<Reader> Readers() {
   return {
       {"BmpRows", "bmp", [](const char* p, CMovraImg& held) { return held.Load(p, 1); }, -4},
       {"Tiff", "tif", [](const char* p, CMovraImg& held) { return held.Load(p, 2); }, -4},
-      {"Raw", "raw", [](const char* p, CMovraImg& held) { return held.Load(p, 0, 4, 3, 8, 0, 0, 0); }, -301},
+      {"Raw", "raw", [](const char* p, CMovraImg& held) { return held.Load(p, 0, 4, 3, 8, 0, 0, 0); }, -311},
       {"BmpDib", "bmp",
        [](const char* p, CMovraImg&) {
          CMvrImg dib;
@@ -51,7 +51,7 @@ std::vector<Reader> Readers() {
          uint8_t rows[4 * 8] = {};
          return static_cast<int>(ReadRawImage(p, 4, 3, rows, 0, 0));
        },
-       -301},
+       -311},
       {"IsTiff", "tif", [](const char* p, CMovraImg&) { return static_cast<int>(QELTIFF_IsTiffFile(p)); }, -1},
       {"TiffTags", "tif",
        [](const char* p, CMovraImg&) {

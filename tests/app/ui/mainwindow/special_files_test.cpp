@@ -1,13 +1,16 @@
 // The program meets files that are not regular files (a pipe, a directory,
 // a socket, a device), with the real main window and document: an image
-// named on the command line or chosen in the open dialog gives the read
-// failure's message and the open image stays; the program INI and the
+// named on the command line, chosen in the open dialog or dropped gives the
+// read failure's message and the open image stays; the program INI and the
 // parameter INI read as the defaults at start-up and are named once in the
 // message of settings not saved at close. Nothing blocks.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +65,15 @@ class ProgramOnASpecialFile : public ::testing::TestWithParam<SpecialKind> {
     a->trigger();
     Settle();
   }
+  void Drop(const std::string& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    Settle();
+  }
   int Pixel() const {
     const CMovraImg* main = doc->CurrentSlot()->GetMain();
     return main->HasImage() ? main->RowPtr(0)[0] : -1;
@@ -110,6 +122,13 @@ TEST_P(ProgramOnASpecialFile, AnImageFromTheCommandLineOrTheOpenDialogIsRefusedA
     EXPECT_EQ(Pixel(), 42);
     EXPECT_EQ(doc->FileName(), work);
     EXPECT_EQ(doc->CurrentSlot()->GetMain()->GetDesc().width, 6);
+    // Dropped on the window: the same.
+    boxes.Clear();
+    EXPECT_TRUE(mvtest::FinishesInTime([&] { Drop(special); }, {special})) << "the drop blocked";
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].text, kReadFailed);
+    EXPECT_EQ(Pixel(), 42);
+    EXPECT_EQ(doc->FileName(), work);
     EXPECT_TRUE(mvtest::IsSpecialFile(GetParam(), special));
 
     boxes.Clear();
