@@ -3,13 +3,16 @@
 #include "mvplatform/ini.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ini_document.h"
 #include "mvplatform/fileio.h"
@@ -40,11 +43,35 @@ Stamp stampOf(const std::string& path) {
   return s;
 }
 
+// The text of the file, or nullopt when it cannot be read (errno says why).
+// Only a regular file is opened: a pipe or a device never blocks, and a
+// directory is refused instead of failing in the middle of a read.
+std::optional<std::string> readText(const std::string& path) {
+  const int fd = OpenRegularFileForRead(path.c_str());
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      if (n == 0) return text;
+      errno = error;
+      return std::nullopt;
+    }
+  }
+}
+
 struct CachedFile {
   IniDocument doc;
   Stamp stamp;
   bool loaded = false;
   bool dirty = false;
+  int readError = 0;  // why the file there could not be read; it is then never replaced
+  int saveError = 0;  // why the last save failed
 };
 
 class IniCache {
@@ -68,6 +95,13 @@ class IniCache {
       if (Save(path, file) != 0) result = -1;
     return result;
   }
+  std::vector<IniUnsavedFile> Unsaved() {
+    std::lock_guard lock(mutex_);
+    std::vector<IniUnsavedFile> out;
+    for (const auto& [path, file] : files_)
+      if (file.dirty && file.saveError != 0) out.push_back({path, file.saveError});
+    return out;
+  }
   void Discard(const char* path) {
     std::lock_guard lock(mutex_);
     files_.erase(Key(path));
@@ -85,12 +119,11 @@ class IniCache {
     if (file.dirty) return file;  // pending writes win over the disk
     Stamp now = stampOf(path);
     if (!file.loaded || !(now == file.stamp)) {
-      std::string text;
-      if (now.exists) {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
-      file.doc = IniDocument::Parse(text);
+      // A file that cannot be read gives the defaults, as a missing one does.
+      std::optional<std::string> text;
+      file.readError = 0;
+      if (now.exists && !(text = readText(path))) file.readError = errno != 0 ? errno : EIO;
+      file.doc = IniDocument::Parse(text ? *text : std::string());
       file.stamp = now;
       file.loaded = true;
     }
@@ -99,9 +132,21 @@ class IniCache {
 
   static int Save(const std::string& path, CachedFile& file) {
     if (!file.dirty) return 0;
+    // What could not be read (a directory, a pipe, a file without read
+    // permission) is not replaced by the defaults and these few keys; once
+    // it is gone, nothing is lost.
+    if (file.readError != 0 && stampOf(path).exists) {
+      errno = file.saveError = file.readError;
+      return -1;
+    }
     std::string text = file.doc.Serialize();
-    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) return -1;
+    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
+      file.saveError = errno != 0 ? errno : EIO;
+      errno = file.saveError;
+      return -1;
+    }
     file.dirty = false;
+    file.saveError = 0;
     file.stamp = stampOf(path);
     return 0;
   }
@@ -163,6 +208,8 @@ int IniWriteDouble(const char* path, const char* section, const char* key, doubl
 int IniFlush(const char* path) { return valid(path) ? cache().Flush(path) : -1; }
 
 int IniFlushAll(void) { return cache().FlushAll(); }
+
+std::vector<IniUnsavedFile> IniUnsavedFiles() { return cache().Unsaved(); }
 
 void IniDiscard(const char* path) {
   if (valid(path)) cache().Discard(path);

@@ -6,12 +6,14 @@
 
 #include <cerrno>
 
+#include "mvplatform/fileio.h"
+
 namespace zrtiff {
 
 bool OpenForReading(const char* path, TiffFile* file) {
   *file = TiffFile{};
   if (path == nullptr) return false;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFileForRead(path);  // a pipe or a device would block
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "mvplatform/fileio.h"
+
 namespace arith {
 namespace {
 
@@ -36,7 +38,7 @@ std::string OperandFileMessage(const std::string& path, const tag_IMAGEDESC& ima
   const char* const kUnreadable = "ファイル %s をロードすることができません。";
   // The headers as they stand: the file header (not checked) and the info header.
   uint8_t head[14 + 40];
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(FopenRegularFileForRead(path.c_str()), &std::fclose);
   if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) return Format(kUnreadable, path);
   file.reset();
   const uint8_t* info = head + 14;

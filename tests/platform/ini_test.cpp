@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "decimal_comma_locale.h"
 #include "mvplatform/ini.h"
 #include "reference_tools.h"
+#include "special_files.h"
 
 namespace {
 
@@ -164,4 +170,81 @@ for s in p.sections():
   EXPECT_EQ(out,
             "Keep|old|1\nAve|Type|3\nAve|Sigma|1e-07\nChMixer|RC_RC|257\n"
             "Custom|Name|/tmp/データ/customopr.dat\n");
+}
+
+// A directory, a pipe, a socket or a device where the INI should be: read as
+// an empty file, without blocking, and never replaced; the failed save is
+// named once among the unsaved files, with its reason.
+class IniInPlaceOfASpecialFile : public ::testing::TestWithParam<mvtest::SpecialKind> {
+ protected:
+  mvtest::TempDir dir;
+  std::string path = dir.file("movra32.ini");
+};
+
+TEST_P(IniInPlaceOfASpecialFile, ReadsTheDefaultsAndIsNeverReplaced) {
+  ASSERT_TRUE(mvtest::MakeSpecialFile(GetParam(), path));
+  int value = 0;
+  std::string text;
+  ASSERT_TRUE(mvtest::FinishesInTime(
+      [&] {
+        value = IniGetInt(path.c_str(), "Option", "Zoom", 7);
+        text = IniGetString(path.c_str(), "Option", "Name", "default");
+      },
+      {path}))
+      << "the reader blocked";
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(text, "default");
+
+  IniWriteInt(path.c_str(), "Option", "Zoom", 3);
+  EXPECT_EQ(IniGetInt(path.c_str(), "Option", "Zoom", 7), 3);  // the session keeps what it set
+  errno = 0;
+  EXPECT_EQ(IniFlush(path.c_str()), -1);
+  const int error = errno;
+  EXPECT_EQ(error, mvtest::RefusalError(GetParam()));
+  EXPECT_EQ(IniFlushAll(), -1);
+  EXPECT_TRUE(mvtest::IsSpecialFile(GetParam(), path));
+  const std::vector<IniUnsavedFile> unsaved = IniUnsavedFiles();
+  ASSERT_EQ(unsaved.size(), 1u);
+  EXPECT_EQ(unsaved[0].path, path);
+  EXPECT_EQ(unsaved[0].error, error);
+  // Nothing beside it either: no temporary file left behind.
+  int entries = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.path() != path;
+  EXPECT_EQ(entries, 0);
+  // Once it is gone nothing is lost: the writes are saved.
+  std::filesystem::remove(path);
+  EXPECT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[Option]\nZoom=3\n");
+  EXPECT_TRUE(IniUnsavedFiles().empty());
+  IniDiscard(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniInPlaceOfASpecialFile, ::testing::ValuesIn(mvtest::AllSpecialKinds()),
+                         [](const auto& info) { return std::string(mvtest::SpecialKindName(info.param)); });
+
+// A file its user may not read (as one without root's rights): the defaults,
+// and the file keeps what it holds rather than being replaced by them.
+TEST_F(Ini, AFileThatCannotBeReadGivesTheDefaultsAndIsKept) {
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  writeText(path, "[Option]\nZoom=5\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    int failed = 0;
+    failed |= IniGetInt(path.c_str(), "Option", "Zoom", 7) != 7;
+    IniWriteInt(path.c_str(), "Option", "Other", 1);
+    failed |= (IniFlush(path.c_str()) != -1 || errno != EACCES) << 1;
+    failed |= (IniUnsavedFiles().size() != 1) << 2;
+    IniDiscard(path.c_str());
+    ::_exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot take another user's rights here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the checks that failed";
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[Option]\nZoom=5\n");
 }

@@ -10,6 +10,7 @@
 #include "byte_order.h"
 #include "image_sizes.h"
 #include "mvimage/mvimage.h"
+#include "mvplatform/fileio.h"
 
 namespace mvimage {
 namespace {
@@ -169,7 +170,8 @@ bool ReadRowsBottomUp(std::FILE* file, uint8_t* top, int64_t stride, int32_t hei
 HMEMBLOCK LoadBmpFileWithCode(const char* path, int* code) {
   *code = 0;
   if (path == nullptr) return Fail(code, kRead);
-  std::FILE* file = std::fopen(path, "rb");
+  // A pipe or a device would block the reader: only regular files are read.
+  std::FILE* file = FopenRegularFileForRead(path);
   if (file == nullptr) return Fail(code, kRead);
   HMEMBLOCK block = ReadBmpHeadersWithCode(file, code);
   if (block != nullptr) {

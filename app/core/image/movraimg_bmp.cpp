@@ -7,9 +7,10 @@
 #include "gray_ramp.h"
 #include "mvimage/mvimage.h"
 #include "mvimage/movraimg.h"
+#include "mvplatform/fileio.h"
 
 int CMovraImg::LoadBmpRows(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = FopenRegularFileForRead(path);  // never blocks on a pipe
   if (file == nullptr) return -4;
   int code = 0;
   HMEMBLOCK head = mvimage::ReadBmpHeadersWithCode(file, &code);

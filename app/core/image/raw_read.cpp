@@ -1,9 +1,12 @@
 // Reading headerless raw sample files into the rows of a working image.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "mvimage/mvimage.h"
+#include "mvplatform/fileio.h"
 #include "raw_layout.h"
 
 namespace {
@@ -43,8 +46,12 @@ int32_t ReadRawImage(const char* path, int32_t width, int32_t height, uint8_t* d
   mvimage::RawLayout l;
   if (!mvimage::DecodeRawLayout(layoutCode, &l)) return kLayout;
   if (path == nullptr || dst == nullptr || width <= 0 || height <= 0) return kOpen;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  if (!file) return kOpen;
+  std::unique_ptr<std::FILE, FileCloser> file(FopenRegularFileForRead(path));
+  if (!file) {
+    // Something there that is no regular file (a folder, a pipe) is not read.
+    struct stat st {};
+    return ::stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? kRead : kOpen;
+  }
   const bool wide = l.bits == 16;
   const bool doSwap = wide && swap != 0;
   const int64_t sampleBytes = l.bits / 8;

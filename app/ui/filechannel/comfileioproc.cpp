@@ -2,9 +2,11 @@
 #include "mvfilechannel/comfileioproc.h"
 
 #include <QWidget>
+#include <unistd.h>
 
 #include <fstream>
 
+#include "mvplatform/fileio.h"
 #include "mvplatform/msgbox.h"
 
 namespace {
@@ -23,8 +25,9 @@ int clsComFileIOProc::Reserved1() { return ShowVirtual(); }
 int clsComFileIOProc::Reserved4() { return ShowVirtual(); }
 
 int clsComFileIOProc::LoadFile(int, tag_FILEINFO& info) {
-  std::ifstream file(info.Path, std::ios::binary);
-  if (!file) return -301;
+  const int fd = OpenRegularFileForRead(info.Path.c_str());  // a pipe would block here
+  if (fd < 0) return -301;
+  ::close(fd);
   return ShowVirtual();
 }
 

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvenv/env.h"
@@ -26,6 +28,25 @@
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
+
+namespace {
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+// The INIs the plug-ins wrote at their end and could not save join the list
+// of the one message; a file already named is not named twice.
+void NameUnsavedInis(std::vector<clsMovraPrm::FileFailure>& failures) {
+  for (const IniUnsavedFile& ini : IniUnsavedFiles()) {
+    const bool named = std::any_of(failures.begin(), failures.end(), [&](const clsMovraPrm::FileFailure& f) {
+      return AbsolutePath(f.path) == ini.path;
+    });
+    if (!named) failures.push_back({ini.path, ini.error});
+  }
+}
+}  // namespace
 
 clsEnv* g_Env = nullptr;
 clsMovraPrm* g_MovraPrm = nullptr;
@@ -86,7 +107,10 @@ void TFormMain::ShutDown() {
     // Named in the same message as the parameters that could not be saved.
     if (IniFlush(g_Env->IniPath.c_str()) != 0 && g_MovraPrm) g_MovraPrm->WriteFailures.push_back({g_Env->IniPath, errno});
   }
-  if (g_MovraPrm) mvdlg::ShowNotSaved(g_MovraPrm->WriteFailureText());
+  if (g_MovraPrm) {
+    NameUnsavedInis(g_MovraPrm->WriteFailures);
+    mvdlg::ShowNotSaved(g_MovraPrm->WriteFailureText());
+  }
   if (dumpWindow_) dumpWindow_->close();
 }
 

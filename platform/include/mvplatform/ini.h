@@ -1,6 +1,8 @@
 // INI files with the private-profile semantics the settings rely on:
 // section and key names compare without case; a missing file, section or key
-// gives the default; writing a key keeps the rest of the file.
+// gives the default; writing a key keeps the rest of the file. A file that
+// cannot be read (a directory, a pipe or a device in its place, no read
+// permission) reads as missing, without blocking, and is never replaced.
 //
 // Writes go to an in-memory copy of the file and reach the disk once, at
 // IniFlush (or IniFlushAll, which also runs when the process ends), through a
@@ -10,6 +12,7 @@
 // Paths are the system's own (UTF-8); values are text of any length.
 #pragma once
 #include <string>
+#include <vector>
 #include "mv/export.h"
 
 // Integer reader: white space, an optional sign, leading decimal digits
@@ -42,5 +45,12 @@ MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* 
 MV_EXPORT int IniFlush(const char* path);
 // Saves every file with pending writes; -1 when any of them failed.
 MV_EXPORT int IniFlushAll(void);
+// The files whose pending writes could not be saved by their last flush, each
+// with the reason (errno), by absolute path.
+struct IniUnsavedFile {
+  std::string path;
+  int error;
+};
+MV_CLASS_EXPORT std::vector<IniUnsavedFile> IniUnsavedFiles();
 // Drops the pending writes of one file (and its cached copy).
 MV_EXPORT void IniDiscard(const char* path);

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "keyboard_reach.h"
@@ -133,6 +135,27 @@ TEST_F(ToolsMenu, EightRunsTheFunctionForTheImagesType) {
   }
   EXPECT_TRUE(boxes.messages().empty());
   form.close();
+}
+
+// The plug-in's INI is a directory: the plug-in opens with its defaults,
+// and at close the one message of settings not saved names that INI.
+TEST_F(ToolsMenu, APluginIniThatCannotBeWrittenIsNamedOnceAtClose) {
+  const std::string pluginIni = dir.file("UserFunc/MovraArithmeticFunc.ini");
+  std::filesystem::create_directory(pluginIni);
+  {
+    TFormMain form(dir.file("movra32"), {});
+    form.show();
+    mvtest::Settle();
+    g_MainProc->OpenUserFuncs();
+    EXPECT_EQ(form.Action("User00Action")->text(), QStringLiteral("［β版機能］ &8ビットグレー..."));
+    EXPECT_TRUE(boxes.messages().empty());
+    form.close();
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].text,
+              "設定を保存できませんでした。\n\n" + pluginIni + "\n\n" + std::strerror(EISDIR));
+  }
+  EXPECT_EQ(boxes.messages().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(pluginIni));
 }
 
 }  // namespace
