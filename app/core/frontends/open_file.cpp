@@ -17,14 +17,16 @@ int clsMvrFrontEnds::OpenFile(const std::string& path, int format) {
   int rc = mvfrontends::Guarded(mvfrontends::kNoMemory, [this] { return TakeBackup(); });
   const bool backedUp = rc == 0;
   tag_IMAGEDESC desc = m_Env.RawDesc;
-  if (rc == 0 && format == 0) {
-    rc = AskRawDesc ? AskRawDesc(path, desc) : AskWithDialog(path, desc);
-  }
   if (rc == 0) {
     rc = mvfrontends::Guarded(-311, [&] {
-      return clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->Load(
-          path.c_str(), format, desc.width, desc.height, desc.bitsPerSample, desc.colourType, desc.planar,
-          desc.byteOrder));
+      int step = 0;
+      if (format == 0) step = AskRawDesc ? AskRawDesc(path, desc) : AskWithDialog(path, desc);
+      if (step == 0) {
+        step = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->Load(
+            path.c_str(), format, desc.width, desc.height, desc.bitsPerSample, desc.colourType, desc.planar,
+            desc.byteOrder));
+      }
+      return step;
     });
   }
   if (rc == 0) {
