@@ -1,6 +1,6 @@
 // Saves interrupted at any write: every file the program writes is written
 // once for each point at which the disk can fail (the n-th step of a
-// whole-file write, or for the TIFF library's own writer a file size limit
+// whole-file write, and for the TIFF library's writer a file size limit
 // at every few bytes), until a save meets no failure. A failed save leaves
 // the old file as it was and no temporary file beside it, and says so.
 #include <signal.h>
@@ -163,9 +163,13 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
   for (const Row& row : rows)
     for (int type : row.types) {
       Load(type);
-      // The TIFF library writes through a file of its own: its writes fail
-      // at a file size limit.
-      Sweep(DocumentSave(row.format, type), row.format == 2 ? LimitSize : FailStep);
+      Sweep(DocumentSave(row.format, type), FailStep);
+      // The TIFF library's writes fail at a file size limit too, at every
+      // few bytes.
+      if (row.format == 2) {
+        Load(type);
+        Sweep(DocumentSave(row.format, type), LimitSize);
+      }
       if (HasFailure()) return;
     }
 }
