@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 int64_t GetFileSize64(const char* path) {
@@ -49,6 +52,9 @@ namespace {
 std::atomic<unsigned> g_tempCounter{0};
 std::atomic<FileWriteFailHook> g_failHook{nullptr};
 
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+constexpr size_t kBufferBytes = 64 * 1024;
+
 // True when the test hook turns the step down; errno then says why.
 bool refused(FileWriteStep step) {
   FileWriteFailHook hook = g_failHook.load();
@@ -70,26 +76,180 @@ bool writeAll(int fd, const char* data, size_t bytes) {
   }
   return true;
 }
+
+// The file that writing to `path` would write: the end of its chain of
+// symbolic links, which need not exist yet.
+bool resolveTarget(const std::string& path, std::string* target) {
+  std::string p = path;
+  std::string link;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 && errno != ENOENT) return false;
+    if (!S_ISLNK(st.st_mode)) {  // a file, or nothing yet
+      *target = std::move(p);
+      return true;
+    }
+    link.assign(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n <= 0) return false;
+    if (static_cast<size_t>(n) >= link.size()) continue;  // the link changed: read it again
+    link.resize(static_cast<size_t>(n));
+    if (link[0] == '/') {
+      p = link;
+    } else {
+      // Relative to the folder that holds the link.
+      const size_t slash = p.rfind('/');
+      p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + link;
+    }
+  }
+  errno = ELOOP;
+  return false;
+}
 }  // namespace
+
+struct AtomicFile {
+  int fd = -1;
+  bool failed = false;
+  std::string target;
+  std::string temp;
+  std::unique_ptr<char[]> buffer;
+  size_t buffered = 0;
+
+  bool flush() {
+    if (failed) return false;
+    failed = !writeAll(fd, buffer.get(), buffered);
+    buffered = 0;
+    return !failed;
+  }
+  // Closes and deletes the temporary file, keeping errno.
+  void discard() {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    ::unlink(temp.c_str());
+    errno = error;
+  }
+};
+
+AtomicFile* AtomicFileBegin(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::unique_ptr<AtomicFile> file(new (std::nothrow) AtomicFile);
+  if (file == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  try {
+    errno = 0;
+    if (!resolveTarget(path, &file->target)) return nullptr;
+    // The file as it is now: only a regular file that this user may write
+    // is replaced, as opening it for writing would allow.
+    struct stat old {};
+    const bool exists = ::stat(file->target.c_str(), &old) == 0;
+    if (exists) {
+      if (!S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+      }
+      if (::faccessat(AT_FDCWD, file->target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+    }
+    file->buffer.reset(new char[kBufferBytes]);
+    if (refused(FILE_STEP_CREATE)) return nullptr;
+    for (int attempt = 0; file->fd < 0; ++attempt) {
+      file->temp = file->target + ".tmp" + std::to_string(::getpid()) + "-" +
+                   std::to_string(g_tempCounter.fetch_add(1));
+      // 0666 lets the umask decide, as for a file created in place.
+      file->fd = ::open(file->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (file->fd < 0 && (errno != EEXIST || attempt >= 100)) return nullptr;
+    }
+    if (exists) {
+      // The owner first: a change of owner clears the set-id bits.
+      if (::fchown(file->fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(file->fd, static_cast<uid_t>(-1), old.st_gid);
+      (void)::fchmod(file->fd, old.st_mode & 07777);
+    }
+    errno = 0;
+    return file.release();
+  } catch (const std::bad_alloc&) {
+    if (file->fd >= 0) file->discard();
+    errno = ENOMEM;
+    return nullptr;
+  }
+}
+
+int AtomicFileWrite(AtomicFile* file, const void* data, size_t bytes) {
+  if (file == nullptr || (data == nullptr && bytes != 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (file->failed) {
+    errno = EIO;
+    return -1;
+  }
+  const char* p = static_cast<const char*>(data);
+  if (file->buffered + bytes <= kBufferBytes) {
+    std::memcpy(file->buffer.get() + file->buffered, p, bytes);
+    file->buffered += bytes;
+    return 0;
+  }
+  // Large pieces go straight to the disk, after what waits before them.
+  if (!file->flush()) return -1;
+  if (bytes < kBufferBytes) {
+    std::memcpy(file->buffer.get(), p, bytes);
+    file->buffered = bytes;
+    return 0;
+  }
+  file->failed = !writeAll(file->fd, p, bytes);
+  return file->failed ? -1 : 0;
+}
+
+int AtomicFileFlush(AtomicFile* file) {
+  if (file == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  return file->flush() ? 0 : -1;
+}
+
+int AtomicFileCommit(AtomicFile* file) {
+  if (file == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::unique_ptr<AtomicFile> owned(file);
+  bool ok = file->flush() && !refused(FILE_STEP_SYNC) && ::fsync(file->fd) == 0;
+  if (ok) {
+    ok = ::close(file->fd) == 0;
+    file->fd = -1;
+  }
+  if (!ok) {
+    file->discard();
+    return -1;
+  }
+  if (refused(FILE_STEP_RENAME) || ::rename(file->temp.c_str(), file->target.c_str()) != 0) {
+    file->discard();
+    return -2;
+  }
+  return 0;
+}
+
+void AtomicFileAbandon(AtomicFile* file) {
+  if (file == nullptr) return;
+  file->discard();
+  delete file;
+}
 
 int WriteFileAtomic(const char* path, const void* data, size_t bytes) {
   if (path == nullptr || *path == '\0' || (data == nullptr && bytes != 0)) return -1;
-  std::string temp = std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" +
-                     std::to_string(g_tempCounter.fetch_add(1));
-  errno = 0;
-  if (refused(FILE_STEP_CREATE)) return -1;
-  // 0666 lets the umask decide, as for a file created in place.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat old {};
-  if (::stat(path, &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = writeAll(fd, static_cast<const char*>(data), bytes) && !refused(FILE_STEP_SYNC) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && !refused(FILE_STEP_RENAME) && ::rename(temp.c_str(), path) == 0) return 0;
-  const int error = errno;  // why it failed, not what the clean-up says
-  ::unlink(temp.c_str());
-  errno = error;
-  return -1;
+  AtomicFile* file = AtomicFileBegin(path);
+  if (file == nullptr) return -1;
+  if (AtomicFileWrite(file, data, bytes) != 0) {
+    AtomicFileAbandon(file);
+    return -1;
+  }
+  return AtomicFileCommit(file) == 0 ? 0 : -1;
 }
 
 void FileSetWriteFailHook(FileWriteFailHook hook) { g_failHook.store(hook); }

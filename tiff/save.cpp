@@ -110,7 +110,7 @@ int32_t Save(const char* path, TagInfo* tags, const void* data, int32_t mode) {
     AbandonFile(&out);
     return -5;
   }
-  return CommitFile(&out, path);
+  return CommitFile(&out);
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "tiffwriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "buffer.h"
@@ -17,29 +12,6 @@ namespace {
 
 constexpr uint32_t kResolution = 600;
 constexpr uint64_t kBitsArrayAt = 24;
-
-// A new file beside the target, created with the usual permissions.
-bool CreateTemporary(const char* path, OutputFile* out) {
-  const size_t length = std::strlen(path);
-  char* temp = static_cast<char*>(std::malloc(length + 32));
-  if (temp == nullptr) return false;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(temp, length + 32, "%s.%ld.%u.tmp", path, static_cast<long>(getpid()), attempt);
-    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
-    out->fp = fdopen(fd, "wb");
-    if (out->fp == nullptr) {
-      close(fd);
-      unlink(temp);
-      break;
-    }
-    out->tempPath = temp;
-    return true;
-  }
-  std::free(temp);
-  return false;
-}
 
 void PutEntry(uint8_t* p, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
   Put16(p, tag);
@@ -133,20 +105,19 @@ bool CreateTiff(const char* path, const TiffLayout& layout, OutputFile* out) {
   RecordGeometry(layout);
   Buffer prologue;
   bool built = BuildPrologue(layout, &prologue);
-  if (!built || !CreateTemporary(path, out)) {
+  if (built) out->file = AtomicFileBegin(path);
+  if (out->file == nullptr) {
     BufferRelease(&prologue);
     return false;
   }
   // Flushed at once, so that a file that cannot take its header is told apart.
-  bool written = WriteOut(out, prologue.bytes, prologue.size) && std::fflush(out->fp) == 0;
+  bool written = WriteOut(out, prologue.bytes, prologue.size) && AtomicFileFlush(out->file) == 0;
   BufferRelease(&prologue);
   if (!written) AbandonFile(out);
   return written;
 }
 
-bool WriteOut(OutputFile* out, const void* bytes, size_t n) {
-  return std::fwrite(bytes, 1, n, out->fp) == n;
-}
+bool WriteOut(OutputFile* out, const void* bytes, size_t n) { return AtomicFileWrite(out->file, bytes, n) == 0; }
 
 bool WriteIfd(OutputFile* out, const TiffLayout& l) {
   const bool one = l.strips == 1;
@@ -177,22 +148,15 @@ bool WriteIfd(OutputFile* out, const TiffLayout& l) {
   return WriteOut(out, ifd, 2 + 12 * size_t{n} + 4);  // the next-IFD offset stays 0
 }
 
-int32_t CommitFile(OutputFile* out, const char* path) {
-  bool written = std::fflush(out->fp) == 0 && !std::ferror(out->fp);
-  written = std::fclose(out->fp) == 0 && written;
-  out->fp = nullptr;
-  int32_t result = !written ? -5 : std::rename(out->tempPath, path) != 0 ? -2 : 0;
-  if (result != 0) unlink(out->tempPath);
-  std::free(out->tempPath);
-  out->tempPath = nullptr;
-  return result;
+int32_t CommitFile(OutputFile* out) {
+  const int result = AtomicFileCommit(out->file);
+  out->file = nullptr;
+  return result == 0 ? 0 : result == -2 ? -2 : -5;
 }
 
 void AbandonFile(OutputFile* out) {
-  if (out->fp != nullptr) std::fclose(out->fp);
-  if (out->tempPath != nullptr) unlink(out->tempPath);
-  std::free(out->tempPath);
-  *out = OutputFile{};
+  AtomicFileAbandon(out->file);
+  out->file = nullptr;
 }
 
 }  // namespace zrtiff

@@ -4,7 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "mvplatform/fileio.h"
 
 namespace zrtiff {
 
@@ -31,8 +32,7 @@ bool PlanTiff(uint32_t width, uint32_t height, uint32_t bitsPerSample, uint32_t 
               TiffLayout* out);
 
 struct OutputFile {
-  std::FILE* fp = nullptr;
-  char* tempPath = nullptr;
+  AtomicFile* file = nullptr;
 };
 
 // Creates the temporary file and writes everything in front of the pixels
@@ -41,9 +41,9 @@ struct OutputFile {
 bool CreateTiff(const char* path, const TiffLayout& layout, OutputFile* out);
 bool WriteOut(OutputFile* out, const void* bytes, size_t n);
 bool WriteIfd(OutputFile* out, const TiffLayout& layout);
-// Closes the file and renames it to path: 0, -5 when the data did not reach
-// the file, -2 when it cannot take the name. On failure path is as it was.
-int32_t CommitFile(OutputFile* out, const char* path);
+// Closes the file and puts it in place: 0, -5 when the data did not reach
+// the file, -2 when it cannot take the name. On failure the target is as it was.
+int32_t CommitFile(OutputFile* out);
 // Closes and deletes the temporary file.
 void AbandonFile(OutputFile* out);
 

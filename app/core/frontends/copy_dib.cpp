@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "command_guard.h"
 #include "mvplatform/busy_cursor.h"
 #include "clipboard_dib.h"
 #include "mvdocument/mvrchild.h"
@@ -23,20 +24,24 @@ void clsMvrFrontEnds::CopyDib() {
   BusyCursor busy;
   const CMovraChildImg& slot = *m_Doc.OutputSlot();
   const CMovraImg* shown = slot.GetDisplaySource() ? slot.GetDisplaySource() : slot.GetMain();
-  int rc = 0;
-  QImage image;
-  if (slot.GetMain()->GetType() == 1) {
-    CMvrImg packed;
-    rc = clsMvrChild::MapImgError(shown->PackTo1Bit(&packed));
-    if (rc == 0) image = ImageFromDib(packed);
-  } else {
-    image = ImageFromDib(*shown);
-  }
-  if (rc == 0 && image.isNull()) rc = -602;
-  if (rc == 0) {
-    clipboard->setImage(image);
-    const QMimeData* data = clipboard->mimeData();
-    if (data == nullptr || !data->hasImage()) rc = -1032;
-  }
+  // The copy that cannot be made is the handle that cannot be copied.
+  int rc = mvfrontends::Guarded(-602, [&] {
+    int step = 0;
+    QImage image;
+    if (slot.GetMain()->GetType() == 1) {
+      CMvrImg packed;
+      step = clsMvrChild::MapImgError(shown->PackTo1Bit(&packed));
+      if (step == 0) image = ImageFromDib(packed);
+    } else {
+      image = ImageFromDib(*shown);
+    }
+    if (step == 0 && image.isNull()) step = -602;
+    if (step == 0) {
+      clipboard->setImage(image);
+      const QMimeData* data = clipboard->mimeData();
+      if (data == nullptr || !data->hasImage()) step = -1032;
+    }
+    return step;
+  }, -602);
   if (rc != 0) m_Doc.ShowError(rc);
 }

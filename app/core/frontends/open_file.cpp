@@ -1,4 +1,5 @@
 // Opening an image file into the current slot.
+#include "command_guard.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvdocument/mvrchild.h"
 #include "mvenv/env.h"
@@ -13,16 +14,20 @@ int clsMvrFrontEnds::OpenFile(const std::string& path, int format) {
     return -105;
   }
   BusyCursor busy;
-  int rc = TakeBackup();
+  int rc = mvfrontends::Guarded(mvfrontends::kNoMemory, [this] { return TakeBackup(); });
   const bool backedUp = rc == 0;
   tag_IMAGEDESC desc = m_Env.RawDesc;
-  if (rc == 0 && format == 0) {
-    rc = AskRawDesc ? AskRawDesc(path, desc) : AskWithDialog(path, desc);
-  }
   if (rc == 0) {
-    rc = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->Load(
-        path.c_str(), format, desc.width, desc.height, desc.bitsPerSample, desc.colourType, desc.planar,
-        desc.byteOrder));
+    rc = mvfrontends::Guarded(-311, [&] {
+      int step = 0;
+      if (format == 0) step = AskRawDesc ? AskRawDesc(path, desc) : AskWithDialog(path, desc);
+      if (step == 0) {
+        step = clsMvrChild::MapImgError(m_Doc.Current()->GetMain()->Load(
+            path.c_str(), format, desc.width, desc.height, desc.bitsPerSample, desc.colourType, desc.planar,
+            desc.byteOrder));
+      }
+      return step;
+    });
   }
   if (rc == 0) {
     if (format == 0) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "command_guard.h"
 #include "mvplatform/busy_cursor.h"
 #include "clipboard_dib.h"
 #include "mvdocument/mvrchild.h"
@@ -25,15 +26,18 @@ int clsMvrFrontEnds::PasteDib() {
     return -105;
   }
   BusyCursor busy;
-  int rc = TakeBackup();
+  int rc = mvfrontends::Guarded(mvfrontends::kNoMemory, [this] { return TakeBackup(); });
   const bool backedUp = rc == 0;
   if (rc == 0 && clipboard == nullptr) rc = -1030;
   if (rc == 0) {
-    // Qt parses whatever the clipboard holds.
-    const QImage image = qvariant_cast<QImage>(data->imageData());
-    CMvrImg dib;
-    rc = image.isNull() ? -1031 : DibFromImage(image, dib);
-    if (rc == 0 && m_Doc.Current()->GetMain()->FromDib(dib) != 0) rc = -201;
+    rc = mvfrontends::Guarded(-201, [&] {
+      // Qt parses whatever the clipboard holds.
+      const QImage image = qvariant_cast<QImage>(data->imageData());
+      CMvrImg dib;
+      int step = image.isNull() ? -1031 : DibFromImage(image, dib);
+      if (step == 0 && m_Doc.Current()->GetMain()->FromDib(dib) != 0) step = -201;
+      return step;
+    });
   }
   if (rc == 0) {
     // A two-level image holds 8-bit samples: the program's own copy of one

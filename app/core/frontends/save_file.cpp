@@ -1,5 +1,6 @@
 // Saving the current image to a file in its own format (without a
 // measurement highlight).
+#include "command_guard.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvdocument/mvrchild.h"
 #include "mvfrontends/frontends.h"
@@ -7,7 +8,9 @@
 int clsMvrFrontEnds::SaveFile(const std::string& path, int format) {
   if (!m_Doc.CanUseImage()) return -105;
   BusyCursor busy;
-  const int rc = clsMvrChild::MapImgError(m_Doc.OutputSlot()->GetMain()->Save(path.c_str(), format));
+  const int rc = mvfrontends::Guarded(-321, [&] {
+    return clsMvrChild::MapImgError(m_Doc.OutputSlot()->GetMain()->Save(path.c_str(), format));
+  });
   if (rc != 0) {
     m_Doc.ShowError(rc);
   } else {

@@ -1,9 +1,5 @@
 // CMvrImg: TIFF files through the TIFF library (libzrtiff.so).
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "image_sizes.h"
 #include "mvimage/mvimage.h"
@@ -26,18 +22,10 @@ struct TiffBlocks {
   }
 };
 
-// A save goes to a fresh file beside the target and replaces it only when
-// complete, so a failed save leaves the old file as it was.
-int SaveThroughTemporary(const char* path, TagInfo* tags, const void* data, int32_t mode) {
-  std::string temp = std::string(path) + ".tmpXXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return -5;
-  ::close(fd);
-  if (QELTIFF_Save(temp.c_str(), tags, data, mode) < 0 || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    return -5;
-  }
-  return 0;
+// The library writes a fresh file beside the target and puts it in place
+// only when complete, so a failed save leaves the old file as it was.
+int SaveFile(const char* path, TagInfo* tags, const void* data, int32_t mode) {
+  return QELTIFF_Save(path, tags, data, mode) < 0 ? -5 : 0;
 }
 
 template <typename Sample>
@@ -62,7 +50,7 @@ int CMvrImg::SaveTiff(const char* path) {
     if (QELTIFF_ImageInfoToTag(&info, &blocks.tags) < 0) return kUnsupported;
     const bool flip = d.bottomUp == 0;
     if (flip) FlipVertical();
-    const int rc = SaveThroughTemporary(path, blocks.tags, m_pHeader, 1);
+    const int rc = SaveFile(path, blocks.tags, m_pHeader, 1);
     if (flip) FlipVertical();
     return rc;
   }
@@ -84,7 +72,7 @@ int CMvrImg::SaveTiff(const char* path) {
   MakeTiffImageInfo(&info, d.width, d.height, d.bitsPerSample, d.colourType, 1);
   int rc = kUnsupported;
   if (QELTIFF_ImageInfoToTag(&info, &blocks.tags) >= 0)
-    rc = SaveThroughTemporary(path, blocks.tags, rows, 0);
+    rc = SaveFile(path, blocks.tags, rows, 0);
   MemFree(buffer);
   return rc;
 }

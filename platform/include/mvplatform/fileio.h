@@ -19,14 +19,39 @@ MV_EXPORT int OpenRegularFileForRead(const char* path);
 // The same as a stdio stream opened "rb"; null when refused or on failure.
 MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 
-// Replaces the file at `path` with `bytes` bytes of `data`: written to a fresh
-// file beside it, flushed, then renamed over the old one, so a failed write
-// keeps the old content. An existing file's permissions are kept.
-// Returns 0, or -1 when anything failed (the old file is then untouched);
-// errno then tells why.
+// A file written in pieces that replaces the file at `path` only once it is
+// complete. The file replaced is the one `path` names through any symbolic
+// links (a dangling link gets its target created); the pieces go to a fresh
+// file beside it, which takes the old file's permissions (and its owner,
+// where this process may give it), and is renamed over it on commit. An
+// existing file that this user may not write, or that is not a regular
+// file, is refused before anything is written (EACCES, EISDIR, EINVAL), as
+// opening it for writing would be. A failure at any step leaves the old file
+// untouched and no temporary file behind.
+typedef struct AtomicFile AtomicFile;
+
+// Starts the replacement; null (errno tells why) when it cannot be written.
+MV_EXPORT AtomicFile* AtomicFileBegin(const char* path);
+// Appends `bytes` bytes of `data`: 0, or -1 (errno tells why; the file can
+// then only be abandoned, and a commit fails).
+MV_EXPORT int AtomicFileWrite(AtomicFile* file, const void* data, size_t bytes);
+// Hands the bytes written so far to the system at once (as fflush does), so
+// that a caller can tell a failure of what it wrote first: 0 or -1.
+MV_EXPORT int AtomicFileFlush(AtomicFile* file);
+// Flushes the file to the disk and puts it in place: 0; -1 when the bytes
+// did not all reach the disk, -2 when the file could not take the name
+// (errno tells why). The writer is gone in every case.
+MV_EXPORT int AtomicFileCommit(AtomicFile* file);
+// Deletes the temporary file and forgets the writer; the old file stays.
+MV_EXPORT void AtomicFileAbandon(AtomicFile* file);
+
+// Replaces the file at `path` with `bytes` bytes of `data` in one piece, as
+// AtomicFile does. Returns 0, or -1 when anything failed (the old file is then
+// untouched); errno then tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 
-// Test hook: called before each step of WriteFileAtomic that reaches the disk
+// Test hook: called before each step of an AtomicFile (and so of
+// WriteFileAtomic) that reaches the disk
 // with the step's number; a nonzero answer makes that step fail as a full
 // disk would (errno ENOSPC). Null removes the hook.
 enum FileWriteStep { FILE_STEP_CREATE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_RENAME };

@@ -104,9 +104,11 @@ inline void ExpectTestPatternBands(const CMovraImg& image, bool grayOnTop) {
 class FrontEndsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("mvfront_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a slash: one folder all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root = fs::temp_directory_path() / ("mvfront_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(root);
     fs::create_directories(root);
     const std::string program = (root / "movra32").string();

@@ -1,6 +1,6 @@
 // Saves interrupted at any write: every file the program writes is written
 // once for each point at which the disk can fail (the n-th step of a
-// whole-file write, or for the TIFF library's own writer a file size limit
+// whole-file write, and for the TIFF library's writer a file size limit
 // at every few bytes), until a save meets no failure. A failed save leaves
 // the old file as it was and no temporary file beside it, and says so.
 #include <signal.h>
@@ -64,7 +64,10 @@ class InterruptedSave : public FrontEndsTest {
   // The old file in place, the folder's listing, then saves with the n-th
   // failure until one succeeds. `inject` installs the failure for n and
   // answers whether it came.
-  void Sweep(const Writer& w, const std::function<bool(int n, const std::function<bool()>&)>& inject) {
+  // `mustFail`: the writer meets at least one failure (a save that needs
+  // no memory block of its own meets none under memory failures).
+  void Sweep(const Writer& w, const std::function<bool(int n, const std::function<bool()>&)>& inject,
+             bool mustFail = true) {
     SCOPED_TRACE(w.name);
     const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
     int n = 1;
@@ -84,11 +87,19 @@ class InterruptedSave : public FrontEndsTest {
       EXPECT_EQ(Listing(fs::path(w.path).parent_path()), before) << "a file was left behind";
       if (HasFailure()) return;
     }
-    EXPECT_GT(n, 1) << "no write was ever refused";
+    if (mustFail) {
+      EXPECT_GT(n, 1) << "no write was ever refused";
+    }
   }
 
   static bool FailStep(int n, const std::function<bool()>& save) {
     mvtest::FailNthFileStep fail(n);
+    save();
+    return fail.Failed();
+  }
+
+  static bool FailAllocation(int n, const std::function<bool()>& save) {
+    mvtest::FailNthAllocation fail(n);
     save();
     return fail.Failed();
   }
@@ -103,18 +114,29 @@ class InterruptedSave : public FrontEndsTest {
     return !saved;
   }
 
-  // The document's save of the current image: on failure one message and
-  // the file name kept.
-  Writer DocumentSave(int format, int type) {
+  // The document's save of the current image: on failure one message (the
+  // write failure, or with `memory` the memory message where a whole buffer
+  // could not be had) and the file name kept; the image is never changed.
+  Writer DocumentSave(int format, int type, bool memory = false) {
     const char* suffix[] = {".raw", ".bmp", ".tif"};
     const std::string path = Path((std::to_string(type) + suffix[format]).c_str());
-    return {"type " + std::to_string(type) + suffix[format], path, [this, path, format] {
+    return {"type " + std::to_string(type) + suffix[format], path, [this, path, format, memory] {
               recorder.Clear();
+              const std::vector<uint8_t> pixels = Rows(*doc->Current()->GetMain());
+              const int type = doc->Current()->GetMain()->GetType();
               const int rc = front->SaveFile(path, format);
               if (rc != 0) {
-                EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"});
+                const std::vector<std::string> writeFailure{"ファイルのセーブできませんでした。(-321)"};
+                const std::vector<std::string> noMemory{"メモリ容量が不足しています。(-201)"};
+                if (memory && rc == -201) {
+                  EXPECT_EQ(recorder.texts(), noMemory);
+                } else {
+                  EXPECT_EQ(recorder.texts(), writeFailure);
+                }
                 EXPECT_EQ(doc->FileName, "/before.bmp");
               }
+              EXPECT_EQ(Rows(*doc->Current()->GetMain()), pixels) << "the image changed";
+              EXPECT_EQ(doc->Current()->GetMain()->GetType(), type);
               return rc == 0;
             }};
   }
@@ -141,9 +163,29 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
   for (const Row& row : rows)
     for (int type : row.types) {
       Load(type);
-      // The TIFF library writes through a file of its own: its writes fail
-      // at a file size limit.
-      Sweep(DocumentSave(row.format, type), row.format == 2 ? LimitSize : FailStep);
+      Sweep(DocumentSave(row.format, type), FailStep);
+      // The TIFF library's writes fail at a file size limit too, at every
+      // few bytes.
+      if (row.format == 2) {
+        Load(type);
+        Sweep(DocumentSave(row.format, type), LimitSize);
+      }
+      if (HasFailure()) return;
+    }
+}
+
+// Memory that runs out at any allocation of a save: the save fails with its
+// message, the image and the old file stay as they were.
+TEST_F(InterruptedSave, ImageFilesUnderMemoryFailure) {
+  struct Row {
+    int format;
+    std::vector<int> types;
+  };
+  const Row rows[] = {{0, {8, 16, 24, 32, 48, 64}}, {1, {1, 8, 24}}, {2, {1, 8, 16, 24, 32, 48, 64}}};
+  for (const Row& row : rows)
+    for (int type : row.types) {
+      Load(type);
+      Sweep(DocumentSave(row.format, type, true), FailAllocation, false);
       if (HasFailure()) return;
     }
 }
