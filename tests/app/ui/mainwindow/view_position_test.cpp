@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "mvimage/movraimg.h"
 #include "mvmainwin/formmain.h"
 #include "mvmainwin/maindocument.h"
+#include "mvmainwin/mainproc.h"
 #include "mvview/childproc.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
@@ -36,6 +38,8 @@ TEST(ViewPosition, ACancelledPreviewOfAnotherSizeReturnsToWhereTheUserLeft) {
     ASSERT_EQ(img.CreateTyped(1200, 900, 8), 0);
     ASSERT_EQ(img.Save(bmp.c_str(), 1), 0);
   }
+  // The geometry functions are beta functions.
+  std::ofstream(dir.file("movra32.ini")) << "[Option]\nBeta=1\n";
   TFormMain form(dir.file("movra32"), {bmp});
   form.resize(640, 480);
   form.show();
@@ -74,6 +78,8 @@ TEST(ViewPosition, ACancelledPreviewOfAnotherSizeReturnsToWhereTheUserLeft) {
       }
       dlg.CancelBtn->click();
     });
+    g_MainProc->UpdateActions();
+    ASSERT_TRUE(form.Action("ReSizeAction")->isEnabled());
     form.Action("ReSizeAction")->trigger();
     Settle();
     ASSERT_TRUE(driven);
