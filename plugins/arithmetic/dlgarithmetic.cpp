@@ -46,6 +46,7 @@ TDlgArithmetic::TDlgArithmetic(HWINDOW host) : TRecordOptDlg(host, QStringLitera
   mvdlg::SetEditReadOnly(EditFileName);  // it shows a path; the open button sets it
   BitBtnOpen = Named(new QPushButton, "BitBtnOpen");
   BitBtnOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  BitBtnOpen->setToolTip(QStringLiteral("演算する画像を選択"));  // a picture alone says little
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(EditFileName, 1);
   fileRow->addWidget(BitBtnOpen);

@@ -55,9 +55,12 @@ void ShowEditText(QLineEdit* edit, const QString& text) {
 
 namespace {
 // The window colour for a box one types in, the button face for one that is
-// not. The face is the buttons' own: a desktop theme may give edit boxes a
-// button colour of their own (white), which would look typeable again.
-void PaintEditFace(QLineEdit* edit, bool typed) {
+// disabled or read-only. The face is the buttons' own: a desktop theme may
+// give edit boxes a button colour of their own (white), which would look
+// typeable again. The text keeps the palette's colours, so a read-only value
+// reads as plainly as a typed one and only a disabled box greys it.
+void PaintEditFace(QLineEdit* edit) {
+  const bool typed = !edit->testAttribute(Qt::WA_ForceDisabled) && !edit->isReadOnly();
   QPalette palette = edit->palette();
   const QColor colour = typed ? QApplication::palette(edit).color(QPalette::Active, QPalette::Base)
                               : QApplication::palette("QPushButton").color(QPalette::Active, QPalette::Button);
@@ -68,12 +71,12 @@ void PaintEditFace(QLineEdit* edit, bool typed) {
 
 void SetEditEnabled(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
-  PaintEditFace(edit, enabled);
+  PaintEditFace(edit);
 }
 
-void SetEditReadOnly(QLineEdit* edit) {
-  edit->setReadOnly(true);
-  PaintEditFace(edit, false);
+void SetEditReadOnly(QLineEdit* edit, bool readOnly) {
+  edit->setReadOnly(readOnly);
+  PaintEditFace(edit);
 }
 
 void CommitOpenEditors(QWidget* root) {

@@ -2,6 +2,7 @@
 #include "mvdialogs/radiogroup.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QRadioButton>
 
@@ -17,6 +18,23 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
   connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
     if (id != pressedOver_ && OnClick) OnClick();
   });
+  connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) KeepTabStop();
+  });
+}
+
+void TRadioGroup::KeepTabStop() {
+  // Qt leaves the Tab stop on the item that last had the focus; a group is
+  // entered on its chosen item, from which the arrow keys move the choice.
+  const int stop = std::max(group_->checkedId(), 0);
+  for (int i = 0; i < Count(); ++i) buttons_[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  // Focus on an item that is not the chosen one (nothing chosen yet, or set
+  // from code) made that item the Tab stop; leaving it gives the stop back.
+  if (event->type() == QEvent::FocusOut) KeepTabStop();
+  return QGroupBox::eventFilter(watched, event);
 }
 
 int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
@@ -32,6 +50,7 @@ void TRadioGroup::SetItemIndex(int index) {
   group_->setExclusive(false);
   for (QRadioButton* b : buttons_) b->setChecked(false);
   group_->setExclusive(true);
+  KeepTabStop();
 }
 
 QRadioButton* TRadioGroup::Button(int index) const {
@@ -49,8 +68,10 @@ void TRadioGroup::SetItems(const QStringList& items) {
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
     group_->addButton(button, i);
+    button->installEventFilter(this);
     buttons_.push_back(button);
     // Items run down the first column, then down the next.
     layout->addWidget(button, i % perColumn, i / perColumn);
   }
+  KeepTabStop();
 }

@@ -88,6 +88,9 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
   FillButton = Named(new QPushButton(QStringLiteral("セット(&T)")), "FillButton");
   OpenBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString()), "OpenBitBtn");
   SaveBitBtn = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString()), "SaveBitBtn");
+  // Pictures alone: the tip names what each does.
+  OpenBitBtn->setToolTip(QStringLiteral("オペレータファイルを開く"));
+  SaveBitBtn->setToolTip(QStringLiteral("オペレータファイルを保存"));
   QGroupBox* sizeGroup = MakeSizeGroup(&SizeComboBox);
   AutoCorrectRadioG = Named(new TRadioGroup(QStringLiteral("オペレータの自動調整(&E)"),
                                             {QStringLiteral("しない"), QStringLiteral("ゲインを調整（総和 =1)"),
@@ -276,14 +279,9 @@ void TCustomOptDlg::LockRefresh() {
   const bool gainMode = record_.AutoCorrect == 1;
   if (gainMode) common_.PostProc.DoLinear = 1;
   PostProcFrame1->LinearCheckBox->setEnabled(!gainMode);
-  QLineEdit* gain = PostProcFrame1->GainEdit;
-  gain->setReadOnly(gainMode);
-  // Only the enabled look changes: a disabled edit keeps its greyed text.
-  QPalette palette = gain->palette();
-  const QPalette& app = QApplication::palette(gain);
-  const QColor text = gainMode ? app.color(QPalette::Disabled, QPalette::Text) : app.color(QPalette::Active, QPalette::Text);
-  for (auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, text);
-  gain->setPalette(palette);
+  // The computed gain reads plainly on the read-only face; grey text on
+  // white would hardly read at all.
+  mvdlg::SetEditReadOnly(PostProcFrame1->GainEdit, gainMode);
   frame_->SetRecord(common_.PostProc);
   ShowFrame();
 }

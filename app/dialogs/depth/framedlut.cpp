@@ -1,10 +1,12 @@
 // TFrameDLUT.
 #include "mvdialogs/framedlut.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,15 +44,37 @@ void AcceptDigitsOnly(QLineEdit* edit) {
   check->SetHandle(edit);
 }
 
-// The grid's in-place editor takes digits only.
+// The grid's in-place editor takes digits only. Tab in it keeps what was
+// typed and leaves the grid for the next control, as Tab on the grid itself
+// does: 256 rows are no place to walk through with Tab.
 class DigitsDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit DigitsDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* editor = new QLineEdit(parent);
     AcceptDigitsOnly(editor);
     return editor;
   }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor != nullptr && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);  // the focus goes back to the grid
+        QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(view_, &tab);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
+
+ private:
+  QAbstractItemView* view_;
 };
 }  // namespace
 
@@ -66,6 +90,7 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + 16 * 20 + 4);
   DepthGrid->setItemDelegateForColumn(1, new DigitsDelegate(DepthGrid));
   DepthGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  DepthGrid->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move in it
   for (int r = 0; r < kPageEntries; ++r) {
     auto* input = new QTableWidgetItem;
     input->setFlags(Qt::ItemIsEnabled);  // the fixed column

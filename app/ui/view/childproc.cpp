@@ -147,6 +147,8 @@ void TChildProc::UpdateScrollRanges() {
     SetScroll(KeepCentre(oldH, ClientWidth(), zoom_, scrollZoom_),
               KeepCentre(oldV, ClientHeight(), zoom_, scrollZoom_));
     lastZoom_ = zoom_;
+    laidWidth_ = d.width;
+    laidHeight_ = d.height;
   }
   scrollZoom_ = zoom_;
   settingRanges_ = false;
@@ -221,12 +223,37 @@ void TChildProc::OnRefreshView(intptr_t lParam) {
 void TChildProc::OnImageResized(intptr_t lParam) {
   RebuildPictures();
   if (lParam != 0 || !ImageShown()) {
+    leftAt_.clear();
     ShowNewImage();
     return;
   }
   // A fitted image stays fitted whatever size it takes.
   if (FitMode()) zoom_ = FitZoom();
+  RememberPosition();
   UpdateScrollRanges();
+  ReturnToPosition();
+}
+
+void TChildProc::RememberPosition() {
+  if (FitMode() || laidWidth_ <= 0) return;
+  const LeftPosition here{laidWidth_, laidHeight_, zoom_, HScroll(), VScroll()};
+  std::erase_if(leftAt_, [&](const LeftPosition& p) { return p.width == here.width && p.height == here.height; });
+  // A few sizes are enough for previews and undo; the oldest goes first.
+  constexpr size_t kSizesKept = 8;
+  if (leftAt_.size() == kSizesKept) leftAt_.erase(leftAt_.begin());
+  leftAt_.push_back(here);
+}
+
+void TChildProc::ReturnToPosition() {
+  if (FitMode()) return;
+  const tag_IMAGEDESC& d = document_->CurrentSlot()->GetMain()->GetDesc();
+  for (const LeftPosition& p : leftAt_)
+    if (p.width == d.width && p.height == d.height && p.zoom == zoom_) {
+      // The ranges of the old size hold the old position again.
+      SetScroll(p.h, p.v);
+      Invalidate();
+      return;
+    }
 }
 
 void TChildProc::ShowNewImage() {

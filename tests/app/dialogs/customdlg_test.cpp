@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -243,6 +244,46 @@ TEST(CustomOptDlg, GainModeScalesToASumOfOneAndLocksTheLinearStep) {
               frame.OffsetEdit->palette().color(QPalette::Disabled, QPalette::Text))
         << "a disabled gain is greyed like its neighbour";
   }
+}
+
+// The computed gain is read-only: on the buttons' face, in the normal text
+// colour, its digits as plain to read as any typed number (no grey on white).
+TEST(CustomOptDlg, TheReadOnlyGainReadsPlainly) {
+  ShownCustom s(Common(1), Kernel(1, 1));
+  QLineEdit* gain = s.dlg.PostProcFrame1->GainEdit;
+  s.dlg.AutoCorrectRadioG->Button(1)->click();
+  ASSERT_TRUE(gain->isReadOnly());
+  ASSERT_TRUE(gain->isEnabled());
+  const QColor face = QApplication::palette("QPushButton").color(QPalette::Active, QPalette::Button);
+  const QColor text = QApplication::palette(gain).color(QPalette::Active, QPalette::Text);
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    EXPECT_EQ(gain->palette().color(group, QPalette::Base), face);
+    EXPECT_EQ(gain->palette().color(group, QPalette::Text), text);
+  }
+  // As drawn: the darkest pixel of the digits against the face, WCAG contrast.
+  auto luminance = [](QColor c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const QImage shown = gain->grab().toImage();
+  const QRect inside = gain->rect().adjusted(3, 3, -3, -3);  // within the frame
+  double darkest = 1.0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) darkest = std::min(darkest, luminance(shown.pixelColor(x, y)));
+  EXPECT_GE((luminance(face) + 0.05) / (darkest + 0.05), 4.5);
+  // Editable again outside the mode: the window colour.
+  s.dlg.AutoCorrectRadioG->Button(2)->click();
+  s.dlg.PostProcFrame1->LinearCheckBox->click();
+  ASSERT_TRUE(gain->isEnabled());
+  EXPECT_FALSE(gain->isReadOnly());
+  EXPECT_EQ(gain->palette().color(QPalette::Base), QApplication::palette(gain).color(QPalette::Active, QPalette::Base));
+}
+
+// The picture buttons say what they do.
+TEST(CustomOptDlg, ThePictureButtonsHaveTips) {
+  ShownCustom s(Common(1), Kernel(1, 1));
+  EXPECT_EQ(s.dlg.OpenBitBtn->toolTip(), QStringLiteral("オペレータファイルを開く"));
+  EXPECT_EQ(s.dlg.SaveBitBtn->toolTip(), QStringLiteral("オペレータファイルを保存"));
 }
 
 // 1/9 and 1/2601 are longer than the box: it shows their leading digits.

@@ -4,12 +4,18 @@
 // reaches each of them by repeated presses.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -175,6 +181,130 @@ TEST(DialogKeys, SharedMnemonicsReachEveryControlInTurn) {
     const std::vector<QChar> shared = mvtest::ExpectSharedMnemonicsReachEachHolder(w.get());
     EXPECT_EQ(QString(shared.data(), static_cast<qsizetype>(shared.size())), c.shared);
   }
+}
+
+// A widget a person can Tab to in `window`.
+bool IsTabStop(QWidget* w, QWidget* window) {
+  return w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() &&
+         w->isEnabled() && w->focusProxy() == nullptr;
+}
+
+// The Tab stop just before (or after) `group` in the Tab order, where a
+// person stands to Tab (or Shift+Tab) into it; null when that stop keeps Tab
+// for itself (a grid that walks its cells with Tab).
+QWidget* TabStopBeside(TRadioGroup* group, bool before) {
+  QWidget* w = group->Button(before ? 0 : group->Count() - 1);
+  for (int step = 0; step < 1000; ++step) {
+    w = before ? w->previousInFocusChain() : w->nextInFocusChain();
+    if (group->isAncestorOf(w) || !IsTabStop(w, group->window())) continue;
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    return view && view->tabKeyNavigation() ? nullptr : w;
+  }
+  return nullptr;
+}
+
+// Every radio group of every dialog by keyboard: Tab (and Shift+Tab) enters
+// it on its chosen item, and the arrow keys move the choice, running the
+// group's handler once per change, as a click does.
+TEST(DialogKeys, TabEntersEachRadioGroupOnItsChoiceAndArrowsMoveIt) {
+  Stage s;
+  int groups = 0;
+  for (const DialogCase& c : AllDialogs()) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> w = c.make(s);
+    mvtest::Activate(w.get());
+    mvtest::ModalCanceller canceller(w.get());
+    for (QGroupBox* box : w->findChildren<QGroupBox*>()) {
+      auto* group = dynamic_cast<TRadioGroup*>(box);  // no meta-object of its own
+      if (group == nullptr || !group->isVisible() || !group->isEnabled() || group->Count() < 2) continue;
+      SCOPED_TRACE(group->objectName().toStdString());
+      ++groups;
+      // A person's click chooses the second item.
+      group->Button(1)->click();
+      ASSERT_EQ(group->ItemIndex(), 1);
+      int entered = 0;
+      for (bool before : {true, false}) {
+        QWidget* from = TabStopBeside(group, before);
+        if (from == nullptr) continue;
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, before ? Qt::Key_Tab : Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), group->Button(1)) << (before ? "Tab" : "Shift+Tab");
+        ++entered;
+      }
+      ASSERT_GT(entered, 0) << "the group cannot be reached by Tab";
+      ASSERT_EQ(QApplication::focusWidget(), group->Button(1));
+      int runs = 0;
+      const std::function<void()> handler = group->OnClick;
+      group->OnClick = [&] {
+        ++runs;
+        if (handler) handler();
+      };
+      // The first item lies above (one column) or to the left (one row).
+      auto press = [&](Qt::Key first, Qt::Key second, int item) {
+        QTest::keyClick(QApplication::focusWidget(), first);
+        if (QApplication::focusWidget() == group->Button(1 - item)) QTest::keyClick(QApplication::focusWidget(), second);
+        EXPECT_EQ(group->ItemIndex(), item);
+        EXPECT_EQ(QApplication::focusWidget(), group->Button(item));
+      };
+      press(Qt::Key_Up, Qt::Key_Left, 0);
+      EXPECT_EQ(runs, 1);
+      press(Qt::Key_Down, Qt::Key_Right, 1);
+      EXPECT_EQ(runs, 2) << "once per change";
+      group->OnClick = handler;
+    }
+  }
+  EXPECT_GE(groups, 20);
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// The table page's grid keeps the arrow keys and gives Tab back: Tab goes
+// from the grid, and from a cell being typed in (what was typed kept), to
+// the fill box and on to the tool buttons; Space on 反転 inverts the table.
+TEST(DialogKeys, TabLeavesTheToneTableGridAndReachesItsButtons) {
+  Stage s;
+  for (int code : {2056, 4112}) {  // 8 bits; 16 bits, with its pages
+    SCOPED_TRACE(code);
+    auto w = Depth(s, code, 2);
+    auto* dlg = static_cast<TDepthOptDlg*>(w.get());
+    TFrameDLUT* frame = dlg->FrameDLUT;
+    mvtest::Activate(dlg);
+    QTableWidget* grid = frame->DepthGrid;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1) << "the arrow keys move in the grid";
+    auto focus = [] { return QApplication::focusWidget(); };
+    ASSERT_TRUE(grid->isAncestorOf(focus()) || focus() == grid);
+    // A cell being typed in: Tab keeps the number and leaves.
+    QTest::keyClicks(focus(), QStringLiteral("7"));
+    ASSERT_NE(focus(), grid) << "an editor is open";
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), frame->FillEdit);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("7"));
+    // Shift+Tab comes back to the grid; Tab leaves it at once.
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_TRUE(focus() == grid || grid->isAncestorOf(focus()));
+    if (focus() != grid) QTest::keyClick(focus(), Qt::Key_Escape);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), frame->FillEdit);
+    for (QWidget* next : std::initializer_list<QWidget*>{frame->FillButton, frame->ExprButton, frame->InverseButton}) {
+      QTest::keyClick(focus(), Qt::Key_Tab);
+      EXPECT_EQ(focus(), next) << next->objectName().toStdString();
+    }
+    if (code == 4112) {
+      QTest::keyClick(focus(), Qt::Key_Tab);
+      EXPECT_EQ(focus(), frame->PageUpDown) << "the page controls of a 16-bit table";
+      QTest::keyClick(focus(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(focus(), frame->InverseButton);
+    const uint32_t max = code == 2056 ? 255 : 65535;
+    const uint32_t entry0 = frame->Entry(0, 0);
+    QTest::keyClick(focus(), Qt::Key_Space);
+    EXPECT_EQ(frame->Entry(0, 0), max - entry0);
+    EXPECT_EQ(frame->Entry(0, 1), max - 7) << "the typed number, inverted";
+    EXPECT_TRUE(dlg->isVisible());
+  }
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
 }
 
 // The table page: Alt+L reaches the fill box and the load button in turn;

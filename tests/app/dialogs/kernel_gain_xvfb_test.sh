@@ -34,8 +34,9 @@ xdotool key alt+e; sleep 0.2; xdotool key Down; sleep 1
 import -window "\$dialog" "$work/dialog.png"
 SH
 mv_xvfb_run "$work/run.sh"
-# Every white box of the dialog (its edit boxes) read by tesseract; the gain
-# box must read as the number's leading digits.
+# Every box of the dialog filled white (the edit boxes) or with the dialog's
+# own face (the read-only and disabled ones) read by tesseract; the gain box
+# must read as the number's leading digits.
 /usr/bin/python3 - "$work/dialog.png" <<'PY'
 import os
 import subprocess
@@ -47,11 +48,15 @@ from PIL import Image, ImageOps
 from scipy import ndimage
 
 shot = np.asarray(Image.open(sys.argv[1]).convert("RGB"))
-labels, _ = ndimage.label(np.all(shot == 255, axis=-1))
+colours, counts = np.unique(shot.reshape(-1, 3), axis=0, return_counts=True)
+boxes = []
+for fill in {(255, 255, 255), tuple(colours[counts.argmax()])}:
+    labels, _ = ndimage.label(np.all(shot == fill, axis=-1))
+    boxes += [(labels, i, box) for i, box in enumerate(ndimage.find_objects(labels), 1)]
 read = []
-for i, box in enumerate(ndimage.find_objects(labels), 1):
+for labels, i, box in boxes:
     h, w = box[0].stop - box[0].start, box[1].stop - box[1].start
-    # An edit box's white inside, its text aside; not a grid cell, not the grid.
+    # An edit box's inside, its text aside; not a grid cell, not the grid.
     if not (50 <= w <= 250 and 12 <= h <= 40) or (labels[box] == i).mean() < 0.6:
         continue
     crop = ImageOps.autocontrast(Image.fromarray(shot[box]).convert("L")).resize((w * 4, h * 4), Image.LANCZOS)

@@ -42,6 +42,7 @@ TEST_F(DialogTest, ControlsCaptionsAndWhatItShows) {
     EXPECT_EQ(label->text(), QStringLiteral("演算する画像"));
     EXPECT_TRUE(group->isAncestorOf(d.file));
     EXPECT_TRUE(group->isAncestorOf(d.open));
+    EXPECT_EQ(d.open->toolTip(), QStringLiteral("演算する画像を選択")) << "a picture alone names nothing";
     EXPECT_TRUE(d.file->isReadOnly());
     EXPECT_EQ(d.file->palette().color(QPalette::Base), QApplication::palette("QPushButton").color(QPalette::Button))
         << "the button face";

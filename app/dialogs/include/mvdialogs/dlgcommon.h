@@ -26,14 +26,16 @@ MV_CLASS_EXPORT void ShowInfo(const QString& text);
 MV_CLASS_EXPORT void ShowNotSaved(const std::string& failures);
 
 // Enables or disables an edit with the colours of the original forms: the
-// window colour when enabled, the button face when not.
+// window colour when enabled (and not read-only), the button face when not.
 MV_CLASS_EXPORT void SetEditEnabled(QLineEdit* edit, bool enabled);
 
 // The client width a window needs for its title bar to show `caption` whole.
 MV_CLASS_EXPORT int CaptionWidth(const QString& caption);
 
-// A box that shows a value set by the program: read-only, in the button face.
-MV_CLASS_EXPORT void SetEditReadOnly(QLineEdit* edit);
+// A box that shows a value set by the program: read-only, in the button
+// face, its text in the normal text colour. With `readOnly` false the box
+// takes typing again, in the window colour while it is enabled.
+MV_CLASS_EXPORT void SetEditReadOnly(QLineEdit* edit, bool readOnly = true);
 
 // Fills an edit from the program: the text shows from its start, so a
 // number longer than the box shows its leading digits, not its tail.

@@ -1,7 +1,9 @@
 // TRadioGroup: a captioned box of radio items of which one (or none) is
 // selected, laid out in columns. The selection is an item index (-1: none).
 // OnClick runs when the user picks another item (click, arrow keys or the
-// item's mnemonic); picking the chosen item again runs nothing. Setting the
+// item's mnemonic); picking the chosen item again runs nothing. Tab enters
+// the group on its chosen item (the first when none is), and the arrow keys
+// then move the choice. Setting the
 // index from code runs nothing either, so a dialog that relies on the
 // handler after a programmatic change calls it itself.
 #pragma once
@@ -31,7 +33,13 @@ class MV_CLASS_EXPORT TRadioGroup : public QGroupBox {
 
   std::function<void()> OnClick;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Only the chosen item (or the first) is a Tab stop.
+  void KeepTabStop();
+
   QButtonGroup* group_;
   int columns_;
   std::vector<QRadioButton*> buttons_;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mv/export.h"
 #include "mvplatform/window.h"
@@ -159,6 +160,10 @@ class MV_CLASS_EXPORT TChildProc : public QObject {
   void Invalidate();
   void RebuildPictures();
   void Notify(unsigned message, intptr_t wParam, intptr_t lParam);
+  // Keeps where the user left the image at the size the ranges were laid
+  // out for, and returns to where they left the image at its size now.
+  void RememberPosition();
+  void ReturnToPosition();
   int ClientWidth() const;
   int ClientHeight() const;
   mvview::Point ToImagePoint(QPoint client) const;
@@ -188,6 +193,14 @@ class MV_CLASS_EXPORT TChildProc : public QObject {
   mvview::Point pointer_{mvview::kNoPointer, mvview::kNoPointer};
   mvview::Point target_{0, 0};
   bool settingRanges_ = false;
+  // The image size the scroll ranges were last laid out for, and where the
+  // user left the image at each size it had lately (at a zoom): an image
+  // given its size back (a cancelled preview, an undo) shows the same place.
+  struct LeftPosition {
+    int width, height, zoom, h, v;
+  };
+  int laidWidth_ = 0, laidHeight_ = 0;
+  std::vector<LeftPosition> leftAt_;
 
   // Pictures over the rows of the slot's display source and quarter image,
   // and the rows they were made from.
