@@ -32,13 +32,14 @@ bool LineReader::Ensure(size_t count) {
   return true;
 }
 
-bool LineReader::Next(std::string* line) {
+bool LineReader::Next(std::string* line, size_t limit) {
+  limit = std::max<size_t>(limit, 1);
   line->clear();
   if (!Ensure(1)) return false;
-  while (line->size() < limit_) {
+  while (line->size() < limit) {
     if (!Ensure(1)) return true;  // the last line, without its end
     const char* p = buffer_.data() + pos_;
-    const size_t take = std::min(limit_ - line->size(), end_ - pos_);
+    const size_t take = std::min(limit - line->size(), end_ - pos_);
     if (const auto* lf = static_cast<const char*>(std::memchr(p, '\n', take))) {
       line->append(p, lf);
       pos_ += static_cast<size_t>(lf - p) + 1;

@@ -17,10 +17,13 @@ namespace mvkernel {
 
 namespace {
 
-// Line 1 is read with at most 258 characters; a coefficient line gets the
-// same bound. The rest of a longer line is read as the next line.
-constexpr size_t kLineLimit = 258;
-// A half size with more digits than an int holds: no file has that many lines.
+// Line 1 is read with at most 258 characters; a coefficient line with at
+// most 320, room for any double as "%lf" writes it (a sign, 309 digits, a
+// point and six decimals), so that every saved kernel loads back. The rest
+// of a longer line is read as the next line.
+constexpr size_t kFirstLineLimit = 258;
+constexpr size_t kCoefficientLineLimit = 320;
+// A half size beyond an int is held at INT_MAX: no file has that many lines.
 constexpr int64_t kHalfSizeCap = INT32_MAX;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -79,7 +82,7 @@ bool ParseCoefficient(const std::string& line, double* value) {
 }  // namespace
 
 KernelLoad ParseKernelFile(std::istream& in, KernelGrid* grid, int* halfSize) {
-  mvtext::LineReader lines(in, kLineLimit);
+  mvtext::LineReader lines(in, kFirstLineLimit);
   std::string line;
   if (!lines.Next(&line)) return KernelLoad::TooFewLines;
   if (line.find('\0') != std::string::npos) return KernelLoad::NotText;
@@ -91,7 +94,7 @@ KernelLoad ParseKernelFile(std::istream& in, KernelGrid* grid, int* halfSize) {
   KernelGrid loaded{};
   for (int64_t y = -m; y <= m; ++y) {
     for (int64_t x = -m; x <= m; ++x) {
-      if (!lines.Next(&line)) return KernelLoad::TooFewLines;
+      if (!lines.Next(&line, kCoefficientLineLimit)) return KernelLoad::TooFewLines;
       if (line.find('\0') != std::string::npos) return KernelLoad::NotText;
       double value;
       if (!ParseCoefficient(line, &value)) return KernelLoad::NotFinite;

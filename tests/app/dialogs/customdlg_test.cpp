@@ -379,8 +379,9 @@ TEST(CustomOptDlg, MalformedFilesLeaveTheKernelAsItWas) {
   } cases[] = {
       {"empty", "", shortText},
       {"eight of nine lines", "1\n1\n2\n3\n4\n5\n6\n7\n8\n", shortText},
-      // Read in pieces of 258 characters, the long line is four lines.
-      {"a 1000-character line", "1\n" + std::string(1000, '5') + "\n", shortText},
+      // Read in pieces of 320 characters, the long line is four lines.
+      {"a 1000-character line", "1\n" + std::string(1000, 'x') + "\n", shortText},
+      {"a line of 1000 digits", "1\n" + std::string(1000, '5') + "\n", badText},
       {"half size -1", "-1\n1\n", badText},
       {"half size 26, one line", "26\n1\n", shortText},
       {"half size 2000000000", "2000000000\n1\n2\n", shortText},

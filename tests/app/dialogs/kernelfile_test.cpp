@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -189,9 +190,9 @@ TEST(KernelFile, AHalfSizeAbove25KeepsTheCellsWithin25) {
   }
 }
 
-// Lines are read with at most 258 characters; the rest of a longer line is
-// read as the next line.
-TEST(KernelFile, LongLinesAreReadIn258CharacterPieces) {
+// Line 1 is read with at most 258 characters, a coefficient line with at
+// most 320; the rest of a longer line is read as the next line.
+TEST(KernelFile, LongLinesAreReadInPiecesOf258And320Characters) {
   const std::string blanks(257, ' ');
   struct Case {
     const char* name;
@@ -201,7 +202,9 @@ TEST(KernelFile, LongLinesAreReadIn258CharacterPieces) {
       {"258 characters and LF: one line", "0" + blanks + "\n7\n", 7},
       {"258 characters and CR LF: one line", "0" + blanks + "\r\n7\r\n", 7},
       {"259 characters: two lines", "0" + blanks + "5\n7\n", 5},
-      {"a long coefficient line", "0\n" + std::string(300, '6') + "\n", 6.0 * (std::pow(10.0, 258) - 1) / 9},
+      {"a coefficient line of 300 digits", "0\n" + std::string(300, '6') + "\n", std::stod(std::string(300, '6'))},
+      // Whole, 0.000...07 would be 7e-319.
+      {"321 characters: two lines", "0\n0." + std::string(318, '0') + "7\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,15 +214,24 @@ TEST(KernelFile, LongLinesAreReadIn258CharacterPieces) {
     EXPECT_EQ(n, 0);
     EXPECT_DOUBLE_EQ(g[Index(0, 0)], c.centre);
   }
-  // 100000 characters are 388 lines: enough for a 3 x 3 kernel.
+  // 100000 characters are 313 lines: enough for a 3 x 3 kernel.
   KernelGrid g{};
-  ASSERT_EQ(Parse("1\n" + std::string(100000, '5') + "\n", &g), KernelLoad::Ok);
-  EXPECT_DOUBLE_EQ(g[Index(1, 1)], 5.0 * (std::pow(10.0, 258) - 1) / 9);
+  ASSERT_EQ(Parse("1\n" + std::string(100000, '5') + "\n", &g), KernelLoad::NotFinite) << "320 digits";
+  ASSERT_EQ(Parse("1\n" + std::string(100000, '.') + "\n", &g), KernelLoad::Ok);
+  // Every double the dialog writes is one line.
+  for (double v : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e300}) {
+    KernelGrid big{};
+    big[Index(0, 0)] = v;
+    KernelGrid back{};
+    ASSERT_EQ(Parse(FormatKernelFile(big, 1), &back), KernelLoad::Ok);
+    EXPECT_EQ(back, big);
+  }
 }
 
 // A file with a 100 MB line: the reader holds one piece of it at a time, so
 // the load ends soon and the memory stays small, whether the file is short
-// (a huge half size of 100 MB of digits) or loads (its first pieces suffice).
+// (its half size needs more lines than the 100 MB hold) or loads (its first
+// pieces suffice).
 TEST(KernelFile, AHundredMegabyteLineCostsOnePieceOfMemory) {
   mvtest::TempDir dir;
   constexpr int64_t kLine = 100 << 20;
@@ -229,7 +241,7 @@ TEST(KernelFile, AHundredMegabyteLineCostsOnePieceOfMemory) {
     char fill;
     KernelLoad result;
   } cases[] = {
-      {"a half size of 100 MB of digits", "", '9', KernelLoad::TooFewLines},
+      {"a huge half size, then a 100 MB line", "99999\n", 'x', KernelLoad::TooFewLines},
       {"a 100 MB coefficient line", "1\n", 'x', KernelLoad::Ok},
   };
   for (const Case& c : cases) {

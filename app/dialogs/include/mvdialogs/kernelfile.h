@@ -34,9 +34,10 @@ enum class KernelLoad {
 // Reads a kernel file from `in`. On success `grid` holds the file's
 // coefficients within +-25 and 0 everywhere else, and *halfSize (when
 // given) is the file's half size m; on any failure `grid` and *halfSize are
-// left exactly as they were. Lines end with LF or CR LF and are read with at
-// most 258 characters, the rest of a longer one as the next line, so memory
-// and time stay small whatever the file. Line 1: blanks, an optional sign
+// left exactly as they were. Lines end with LF or CR LF; line 1 is read with
+// at most 258 characters, a coefficient line with at most 320 (any double
+// as FormatKernelFile writes it), the rest of a longer one as the next line,
+// so memory and time stay small whatever the file. Line 1: blanks, an optional sign
 // and decimal digits (no digits: 0; more than an int holds: INT_MAX, which
 // no file can fill). A coefficient line: its leading decimal number, or 0
 // when the line starts with anything else.

@@ -21,7 +21,9 @@ class MV_CLASS_EXPORT LineReader {
   LineReader(std::istream& in, size_t limit);
 
   // The next line or piece, without its end; false at the end of the input.
-  bool Next(std::string* line);
+  bool Next(std::string* line) { return Next(line, limit_); }
+  // The same with a bound of its own for this line.
+  bool Next(std::string* line, size_t limit);
 
  private:
   // At least `count` bytes unread in the buffer; false when the input ends first.
