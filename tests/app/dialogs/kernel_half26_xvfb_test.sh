@@ -5,8 +5,9 @@
 # (Shift+Tab twice from the size, Space) and types the file's path. The file
 # holds 53 x 53 cells numbered row by row; the dialog must show its cells
 # within +-25 and no message. What the dialog shows is read back through its
-# save button (Shift+Tab once from the size): the saved kernel must be the
-# file's inner 51 x 51 cells. Skipped without Xvfb or xdotool.
+# save button (Tab from the open button, where the keyboard is back after
+# the load): the saved kernel must be the file's inner 51 x 51 cells.
+# Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)
@@ -30,7 +31,8 @@ xdotool key shift+Tab shift+Tab; sleep 0.2; xdotool key space; sleep 1.5
 xdotool key ctrl+a; xdotool type --delay 20 "$work/k26.txt"; sleep 0.3; xdotool key Return; sleep 1.5
 import -window "\$dialog" "$work/dialog.png"
 if [ -n "\${MV_XVFB_SHOT:-}" ]; then cp "$work/dialog.png" "\$MV_XVFB_SHOT"; fi
-xdotool key alt+s; sleep 0.2; xdotool key shift+Tab; sleep 0.2; xdotool key space; sleep 1.5
+mv_focus "カスタムフィルタ オプション"; sleep 0.3
+xdotool key Tab; sleep 0.2; xdotool key space; sleep 1.5
 xdotool key ctrl+a; xdotool type --delay 20 "$work/saved.txt"; sleep 0.3; xdotool key Return
 for i in \$(seq 1 40); do [ -s "$work/saved.txt" ] && break; sleep 0.25; done
 SH
