@@ -56,7 +56,7 @@ void clsMovraPrm::SetDefaults() {
   Morph[2] = {2, 0, 1, 255};
   Morph[3] = {3, 0, 0, 255};
   Custom = tag_CUSTOMPRM{};
-  Custom.Kernel[4] = 1.0;  // the centre of a 3 x 3 kernel
+  SetDefaultKernel(Custom);
   Custom.Name = DataDir + "/customopr.dat";
   ReCanvas = {640, 480, 640, 480, 0, 0, 0};
   DeInterlace = {0, 0};

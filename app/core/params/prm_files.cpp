@@ -1,12 +1,13 @@
 // The look-up-table files (one per record and channel) and the kernel file.
 // All numbers are little-endian; every write replaces its file through a
 // temporary file and a rename, so a failed write keeps the previous file.
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "mvparams/movraprm.h"
@@ -32,13 +33,21 @@ uint32_t defaultEntry(double value) {
   return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
 }
 
-// Reads up to `limit` bytes of a file; false when it cannot be opened.
+// Reads up to `limit` bytes of a file; false when it cannot be opened. Only
+// a regular file is opened: a named pipe or a directory is refused at once.
 bool readUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  const int fd = OpenRegularFileForRead(path.c_str());
+  if (fd < 0) return false;
   out.resize(limit);
-  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(limit));
-  out.resize(static_cast<size_t>(in.gcount()));
+  size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = ::read(fd, out.data() + done, limit - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  out.resize(done);
   return true;
 }
 
@@ -119,7 +128,16 @@ int clsMovraPrm::ReadCustomFile(tag_CUSTOMPRM& record) {
   std::vector<uint8_t> bytes;
   if (!readUpTo(record.Name, kKernelFileBytes, bytes)) return -301;
   swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
-  std::memcpy(record.Kernel, bytes.data(), bytes.size());
+  double kernel[kKernelRoom];
+  std::memcpy(kernel, record.Kernel, sizeof kernel);
+  std::memcpy(kernel, bytes.data(), bytes.size());
+  // A NaN or an infinity is no coefficient: the file is damaged, and the
+  // default kernel serves as for a file that is too short.
+  if (!std::all_of(std::begin(kernel), std::end(kernel), [](double k) { return std::isfinite(k); })) {
+    SetDefaultKernel(record);
+    return -301;
+  }
+  std::memcpy(record.Kernel, kernel, sizeof kernel);
   return 0;
 }
 

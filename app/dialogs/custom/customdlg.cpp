@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/postprocframe.h"
 #include "mvdialogs/radiogroup.h"
+#include "mvdialogs/regularfile.h"
 #include "mvdialogs/textconv.h"
 #include "mvplatform/beep.h"
 #include "mvplatform/busy_cursor.h"
@@ -355,19 +355,21 @@ void TCustomOptDlg::OpenBitBtnClick() {
   {
     BusyCursor hourglass;
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A pipe or a directory is refused here, never waited on.
+    mvtext::RegularFileIn in(path);
+    if (!in.IsOpen()) {
       if (errno != 0) message = FileMessage(path, SystemText(errno));
     } else {
-      errno = 0;
       switch (mvkernel::ParseKernelFile(in, &grid_)) {
         case mvkernel::KernelLoad::Ok: loaded = true; break;
         case mvkernel::KernelLoad::TooFewLines:
-          // A read error ends the file too; the system names it when it can.
-          message = FileMessage(path, errno != 0 && in.bad() ? SystemText(errno) : QString::fromUtf8(kShortFileMessage));
+          // A read error ends the file too; the system names it.
+          message = FileMessage(path, in.ReadError() != 0 ? SystemText(in.ReadError())
+                                                          : QString::fromUtf8(kShortFileMessage));
           break;
         case mvkernel::KernelLoad::BadHalfSize:
-        case mvkernel::KernelLoad::NotText: message = FileMessage(path, QString::fromUtf8(kBadFileMessage)); break;
+        case mvkernel::KernelLoad::NotText:
+        case mvkernel::KernelLoad::NotFinite: message = FileMessage(path, QString::fromUtf8(kBadFileMessage)); break;
       }
     }
   }

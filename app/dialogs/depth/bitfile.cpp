@@ -6,10 +6,11 @@
 namespace mvtables {
 
 int ReadBitFile(std::istream& in, const TDepthConversion& conv, uint8_t codes[4][16]) {
+  LineReader lines(in, kLineLimit);
   std::string line;
   for (int c = 0; c < conv.channels; ++c) {
     for (int j = 0; j < 16; ++j) {
-      if (!std::getline(in, line)) return kTableFileRefused;
+      if (!lines.Next(&line)) return kTableFileRefused;
       codes[c][j] = 0;
       if (j >= conv.outBits) continue;  // bits the output lacks
       int64_t code = 0;

@@ -2,11 +2,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "mvdialogs/depthdlg.h"
 #include "mvdialogs/depthframe.h"
 #include "mvdialogs/dlgcommon.h"
+#include "mvdialogs/regularfile.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/fileio.h"
@@ -83,8 +83,9 @@ void TDepthOptDlg::FileStep(bool save) {
       }
     } else {
       errno = 0;
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
+      // A pipe or a directory is refused here, never waited on.
+      mvtext::RegularFileIn in(path);
+      if (!in.IsOpen()) {
         message = SystemMessage(path, errno, kind.loadFailed);
       } else if (frame->LoadTableFile(in) != 0) {
         message = QString::fromUtf8(kind.loadFailed);

@@ -21,10 +21,11 @@ void AppendNumbers(std::string& out, std::initializer_list<int64_t> values) {
 
 int ReadLinFile(std::istream& in, const TDepthConversion& conv, tag_CHANNELRULES out[4]) {
   std::fill_n(out, 4, tag_CHANNELRULES{});
+  LineReader lines(in, kLineLimit);
   std::string line;
   int64_t v[4];
   int count = 0;
-  if (!std::getline(in, line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
+  if (!lines.Next(&line) || !ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
   for (int c = 0; c < 4; ++c) {
     // Every count is stored, also those of channels the conversion lacks.
     if (v[c] < 0 || v[c] > kMaxLineRules) return kTableFileRefused;
@@ -32,7 +33,7 @@ int ReadLinFile(std::istream& in, const TDepthConversion& conv, tag_CHANNELRULES
   }
   for (int c = 0; c < conv.channels; ++c) {
     for (int r = 0; r < kMaxLineRules; ++r) {
-      if (!std::getline(in, line)) return kTableFileRefused;
+      if (!lines.Next(&line)) return kTableFileRefused;
       if (r >= out[c].RuleCount) continue;  // the block's unused lines
       if (!ParseNumbers(line, v, 4, &count) || count != 4) return kTableFileRefused;
       // A file of another depth keeps its values; they are cut to this

@@ -18,11 +18,12 @@ uint32_t LinearEntry(int64_t i, double gain, double offset, uint32_t max) {
 int ReadLutFile(std::istream& in, const TDepthConversion& conv, std::vector<uint32_t> entries[4]) {
   // Filled as lines come, so a file that ends early costs no whole table.
   for (int c = 0; c < conv.channels; ++c) entries[c].clear();
+  LineReader lines(in, kLineLimit);
   std::string line;
   int64_t v[4];
   int count = 0;
   for (int i = 0; i < conv.Entries(); ++i) {
-    if (!std::getline(in, line)) {
+    if (!lines.Next(&line)) {
       // The whole table of an 8-bit input: it gives the first entries only.
       if (i == kEntries8) break;
       return kTableFileRefused;

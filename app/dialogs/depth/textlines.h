@@ -3,7 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "mvdialogs/linereader.h"
+
 namespace mvtables {
+
+using mvtext::LineReader;
+
+// The table files' lines are read with at most 126 characters; the rest of
+// a longer line is read as the next line.
+constexpr size_t kLineLimit = 126;
 
 // The decimal numbers of a line: "a, b, c", a comma after the last one
 // allowed, white space (a carriage return included) around them. False for

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bounded_call.h"
 #include "decimal_comma_locale.h"
 #include "mvdialogs/customdlg.h"
 #include "mvdialogs/postprocframe.h"
@@ -417,12 +420,18 @@ TEST(CustomOptDlg, MalformedFilesLeaveTheKernelAsItWas) {
   } cases[] = {
       {"empty", "", shortText},
       {"eight of nine lines", "1\n1\n2\n3\n4\n5\n6\n7\n8\n", shortText},
-      {"a 100000-character line", "1\n" + std::string(100000, '5') + "\n", shortText},
+      // Read in pieces of 320 characters, the long line is four lines.
+      {"a 1000-character line", "1\n" + std::string(1000, 'x') + "\n", shortText},
+      {"a line of 1000 digits", "1\n" + std::string(1000, '5') + "\n", badText},
       {"half size -1", "-1\n1\n", badText},
-      {"half size 26", "26\n1\n", badText},
+      {"half size 26, one line", "26\n1\n", shortText},
+      {"half size 2000000000", "2000000000\n1\n2\n", shortText},
       {"half size -2147483648", "-2147483648\n1\n", badText},
-      {"huge half size", "99999999999999999999\n1\n", badText},
+      {"huge half size", "99999999999999999999\n1\n", shortText},
       {"binary bytes", binary, badText},
+      {"a NaN coefficient", "1\n1\n2\nnan\n4\n5\n6\n7\n8\n9\n", badText},
+      {"an infinite coefficient", "0\n-inf\n", badText},
+      {"a coefficient beyond a double", "0\n1e400\n", badText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -435,6 +444,42 @@ TEST(CustomOptDlg, MalformedFilesLeaveTheKernelAsItWas) {
     s.Read();
     EXPECT_EQ(s.record.Kernel[4], 13);
   }
+}
+
+// A named pipe or a folder chosen as the kernel file is refused at once with
+// the system's reason; the kernel stays.
+TEST(CustomOptDlg, APipeOrAFolderIsRefusedWithoutWaiting) {
+  ShownCustom s(Common(1), Kernel(1, 9));
+  const std::string pipe = s.dir.file("pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = s.dir.file("folder.txt");
+  std::filesystem::create_directory(folder);
+  struct Case {
+    std::string path;
+    int error;
+  };
+  for (const Case& c : {Case{pipe, EINVAL}, Case{folder, EISDIR}}) {
+    SCOPED_TRACE(c.path);
+    s.boxes.Clear();
+    EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(20), [&] { s.Open(c.path); },
+                                      [&] { mvtest::ReleasePipe(pipe); }));
+    EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{c.path + "\n\n" + std::strerror(c.error)});
+    EXPECT_EQ(s.Cell(0, 0), QStringLiteral("9"));
+  }
+}
+
+// A file of half size 26 loads: the dialog shows the cells within +-25.
+TEST(CustomOptDlg, AHalfSize26FileShowsItsCellsWithin25) {
+  ShownCustom s(Common(1), Kernel(1, 9));
+  std::string text = "26\n";
+  for (int k = 0; k < 53 * 53; ++k) text += std::to_string(k) + "\n";
+  s.Load(text);
+  EXPECT_TRUE(s.boxes.texts().empty());
+  EXPECT_EQ(s.Cell(0, 0), QStringLiteral("1404"));  // (0 + 26) * 53 + (0 + 26)
+  EXPECT_EQ(s.Cell(1, -1), QStringLiteral("1352"));
+  s.ChooseSize(25);
+  EXPECT_EQ(s.Cell(-25, -25), QStringLiteral("54"));
+  EXPECT_EQ(s.Cell(25, 25), QStringLiteral("2754"));
 }
 
 TEST(CustomOptDlg, AFileThatCannotBeOpenedNamesTheSystemsReason) {

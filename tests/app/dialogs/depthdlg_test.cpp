@@ -8,10 +8,13 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "bounded_call.h"
 #include "depth_records.h"
 #include "message_recorder.h"
 #include "mvdialogs/depthdlg.h"
@@ -396,6 +399,39 @@ TEST_F(DepthDlgTest, FilesThatDoNotLoadLeaveEveryTable) {
       EXPECT_TRUE(Snapshot(rec) == before);
       // A failed step keeps the whole path for the next proposal.
       EXPECT_EQ(dlg->OpenFileName(), path);
+    }
+  }
+}
+
+// A named pipe or a folder chosen as a table file is refused at once with
+// the system's reason, and a file with a 100 MB line soon gives the load
+// failure: every table stays.
+TEST_F(DepthDlgTest, PipesFoldersAndHugeLinesLeaveEveryTableWithoutWaiting) {
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = dir.file("folder");
+  std::filesystem::create_directory(folder);
+  const std::string huge = dir.file("huge");
+  mvtest::WriteLongFile(huge, "", '1', int64_t{100} << 20, "\n");
+  for (const Kind& k : kKinds) {
+    struct Case {
+      std::string path, message;
+    } cases[] = {{pipe, pipe + "\n\n" + std::strerror(EINVAL)},
+                 {folder, folder + "\n\n" + std::strerror(EISDIR)},
+                 {huge, k.loadFailed}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.ext) + " " + c.path);
+      boxes.Clear();
+      DepthRecord rec(6168);
+      rec.r.MethodSelect = k.method;
+      const Snapshot before(rec);
+      auto dlg = Open(rec.r);
+      files.QueueAnswer(c.path);
+      EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(30), [&] { dlg->LoadButton->click(); },
+                                        [&] { mvtest::ReleasePipe(pipe); }));
+      EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
+      Params(*dlg);
+      EXPECT_TRUE(Snapshot(rec) == before);
     }
   }
 }

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bounded_call.h"
 #include "mvdialogs/depthconv.h"
+#include "mvdialogs/regularfile.h"
 #include "mvdialogs/tablefiles.h"
 #include "mvparams/depthdefaults.h"
+#include "reference_tools.h"
 
 using namespace mvtables;
 
@@ -164,16 +167,63 @@ TEST(TableFiles, AGrayConversionReadsOnlyTheFirstBlockButEveryCount) {
   EXPECT_EQ(codes[0][7], 9);
 }
 
-TEST(TableFiles, ALongLineIsReadWholeNotSplit) {
-  // A reader with a fixed buffer would take the padding as the next rule.
-  std::string text = "2, 0, 0, 0\n0, 99, 0, 255" + std::string(100000, ' ') + "\n100, 255, 7, 7\n";
-  for (int i = 2; i < 16; ++i) text += "0, 0, 0, 0\n";
-  std::istringstream in(text);
+// Lines are read with at most 126 characters: the rest of a longer line is
+// read as the next line.
+TEST(TableFiles, LinesAreReadIn126CharacterPieces) {
+  auto lin = [](const std::string& secondLine) {
+    std::string text = "2, 0, 0, 0\n" + secondLine + "\n100, 255, 7, 7\n";
+    for (int i = 2; i < 16; ++i) text += "0, 0, 0, 0\n";
+    return text;
+  };
+  const std::string rule = "0, 99, 0, 255";
+  const std::string padded126 = rule + std::string(126 - rule.size(), ' ');
+  for (const std::string& end : {"\n", "\r\n"}) {
+    std::istringstream in(lin(padded126 + (end == "\n" ? "" : "\r")));
+    tag_CHANNELRULES file[4];
+    ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0) << "126 characters are one line";
+    EXPECT_EQ(file[0].Rule[0].InputHi, 99u);
+    EXPECT_EQ(file[0].Rule[1].InputLo, 100u);
+    EXPECT_EQ(file[0].Rule[1].OutputHi, 7u);
+  }
+  // One blank more: the blank is the second rule's line, which holds no rule.
+  std::istringstream longer(lin(padded126 + " "));
   tag_CHANNELRULES file[4];
-  ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0);
-  EXPECT_EQ(file[0].Rule[0].InputHi, 99u);
-  EXPECT_EQ(file[0].Rule[1].InputLo, 100u);
-  EXPECT_EQ(file[0].Rule[1].OutputHi, 7u);
+  EXPECT_EQ(ReadLinFile(longer, Conv(2056), file), kTableFileRefused);
+
+  // The 127th character starts the next bit code.
+  std::string bits = "2" + std::string(125, ' ') + "3\n";
+  for (int j = 2; j < 16; ++j) bits += "0\n";
+  std::istringstream in(bits);
+  uint8_t codes[4][16] = {};
+  ASSERT_EQ(ReadBitFile(in, Conv(2056), codes), 0);
+  EXPECT_EQ(codes[0][0], 2);
+  EXPECT_EQ(codes[0][1], 3);
+}
+
+// A file with a 100 MB line costs each reader one piece of it: refused soon,
+// with little memory.
+TEST(TableFiles, AHundredMegabyteLineIsRefusedWithLittleMemory) {
+  mvtest::TempDir dir;
+  const std::string path = dir.file("huge");
+  mvtest::WriteLongFile(path, "", ' ', int64_t{100} << 20, "\n");
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    int rc = 0;
+    int64_t growth = 0;
+    EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(30), [&] {
+      growth = mvtest::PeakGrowth([&] {
+        mvtext::RegularFileIn in(path);
+        tag_CHANNELRULES rules[4];
+        uint8_t codes[4][16];
+        std::vector<uint32_t> entries[4];
+        rc = kind == 0 ? ReadLinFile(in, Conv(6168), rules)
+             : kind == 1 ? ReadBitFile(in, Conv(6168), codes)
+                         : ReadLutFile(in, Conv(6168), entries);
+      });
+    }));
+    EXPECT_EQ(rc, kTableFileRefused);
+    EXPECT_LT(growth, 16 << 20) << "bytes of peak memory";
+  }
 }
 
 TEST(TableFiles, WindowsLineEndsAndLooseSpacingLoad) {

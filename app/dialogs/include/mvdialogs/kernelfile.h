@@ -1,8 +1,9 @@
 // Custom-kernel text files and the working grid of the custom-kernel dialog.
 //
-// A kernel file is plain text: line 1 the half size n (0..25), then
-// (2n + 1)^2 lines of one coefficient each, rows y = -n..n top to bottom,
-// each row x = -n..n. Numbers are read and written in the C locale. No Qt
+// A kernel file is plain text: line 1 the half size n, then (2n + 1)^2
+// lines of one coefficient each, rows y = -n..n top to bottom, each row
+// x = -n..n. The dialog writes n up to 25 and reads any n, dropping the
+// cells beyond +-25. Numbers are read and written in the C locale. No Qt
 // here: the file parser is fuzzed on its own.
 #pragma once
 #include <array>
@@ -25,17 +26,21 @@ constexpr int Index(int x, int y) { return (y + kHalfMax) * kSide + (x + kHalfMa
 enum class KernelLoad {
   Ok,
   TooFewLines,  // the file ends before a line it needs (also: empty)
-  BadHalfSize,  // line 1 names a half size outside 0..25
+  BadHalfSize,  // line 1 names a negative half size
   NotText,      // a line holds a NUL byte
+  NotFinite,    // a coefficient is "nan", "inf" or beyond a double's range
 };
 
 // Reads a kernel file from `in`. On success `grid` holds the file's
-// (2m + 1)^2 coefficients and 0 everywhere else, and *halfSize (when given)
-// is m; on any failure `grid` and *halfSize are left exactly as they were.
-// Lines are whole lines, whatever their length, with or without a CR before
-// the LF. Line 1: blanks, an optional sign and decimal digits (no digits:
-// 0). A coefficient line: its leading decimal number, or 0 when the line
-// starts with anything else or the number is not finite.
+// coefficients within +-25 and 0 everywhere else, and *halfSize (when
+// given) is the file's half size m; on any failure `grid` and *halfSize are
+// left exactly as they were. Lines end with LF or CR LF; line 1 is read with
+// at most 258 characters, a coefficient line with at most 320 (any double
+// as FormatKernelFile writes it), the rest of a longer one as the next line,
+// so memory and time stay small whatever the file. Line 1: blanks, an optional sign
+// and decimal digits (no digits: 0; more than an int holds: INT_MAX, which
+// no file can fill). A coefficient line: its leading decimal number, or 0
+// when the line starts with anything else.
 MV_CLASS_EXPORT KernelLoad ParseKernelFile(std::istream& in, KernelGrid* grid, int* halfSize = nullptr);
 
 // The file's text for half size n (0..25): "%d\n", then each coefficient

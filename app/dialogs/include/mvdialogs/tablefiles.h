@@ -2,8 +2,10 @@
 // selections (.bit) and look-up tables (.lut). A file holds the data of all
 // four channels; readers take the channels of the conversion only.
 //
-// Readers parse whole lines into the caller's temporary and check every
-// count and value; a file that is short, malformed or holds a value no
+// Readers read lines of at most 126 characters (the rest of a longer line is
+// read as the next line, so a file costs no more than the lines a reader
+// needs), parse them into the caller's temporary and check every count and
+// value; a file that is short, malformed or holds a value no
 // depth has gives kTableFileRefused, and the caller then keeps its tables as
 // they were. A file made for another depth loads: rules and bit codes keep
 // what the file says and are cut to the conversion where they are shown and

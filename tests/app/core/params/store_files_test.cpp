@@ -1,8 +1,12 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+
+#include "bounded_call.h"
 
 #include "mvparams/lutset.h"
 #include "store_fixture.h"
@@ -232,4 +236,99 @@ TEST_F(StoreFiles, FilesThatCannotBeWrittenAreNamed) {
   r.LUT_Name = data("Gray-8To8");
   EXPECT_EQ(s->WriteAll(), 0);
   EXPECT_EQ(s->WriteFailureText(), "");
+}
+
+namespace {
+// The kernel file's bytes for 2601 coefficients.
+std::vector<uint8_t> kernelBytes(const std::vector<double>& kernel) {
+  std::vector<uint8_t> bytes(kernel.size() * 8);
+  for (size_t i = 0; i < kernel.size(); ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &kernel[i], 8);
+    for (int b = 0; b < 8; ++b) bytes[8 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
+  }
+  return bytes;
+}
+
+bool isDefaultKernel(const tag_CUSTOMPRM& r) {
+  for (int i = 0; i < kKernelRoom; ++i)
+    if (r.Kernel[i] != (i == 4 ? 1.0 : 0.0)) return false;
+  return true;
+}
+}  // namespace
+
+// A kernel file holding a NaN or an infinity is damaged: the default kernel
+// serves, as for a file too short, so no cell of the dialog shows "nan".
+TEST_F(StoreFiles, AKernelFileWithANonFiniteValueGivesTheDefaultKernel) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int index;
+    double value;
+  } cases[] = {{0, nan}, {4, inf}, {2600, -inf}, {100, std::numeric_limits<double>::signaling_NaN()}, {7, -nan}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    std::vector<double> kernel(kKernelRoom, 0.5);
+    kernel[static_cast<size_t>(c.index)] = c.value;
+    std::filesystem::create_directories(dir.file("data"));
+    mvtest::WriteBytes(data("customopr.dat"), kernelBytes(kernel));
+    auto store = NewStore();
+    store->ReadAll();
+    EXPECT_TRUE(isDefaultKernel(store->Custom));
+  }
+  // Finite values of any size load as they are.
+  std::vector<double> kernel(kKernelRoom, 0.5);
+  kernel[3] = std::numeric_limits<double>::max();
+  kernel[5] = -std::numeric_limits<double>::denorm_min();
+  mvtest::WriteBytes(data("customopr.dat"), kernelBytes(kernel));
+  auto store = NewStore();
+  store->ReadAll();
+  EXPECT_EQ(std::vector<double>(store->Custom.Kernel, store->Custom.Kernel + kKernelRoom), kernel);
+}
+
+// Table and kernel files named in the INI that are named pipes or folders
+// are refused at once: the start goes on with those tables zero (as for a
+// missing file) and the default kernel; the other tables are read.
+TEST_F(StoreFiles, PipesAndFoldersNamedInTheIniDoNotHoldUpTheStart) {
+  std::filesystem::create_directories(dir.file("pipes"));
+  ASSERT_EQ(::mkfifo(dir.file("pipes/T-0.dat").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("pipes/K.dat").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.file("folders/T-0.dat"));
+  std::filesystem::create_directories(dir.file("folders/K.dat"));
+  auto release = [&] {
+    mvtest::ReleasePipe(dir.file("pipes/T-0.dat"));
+    mvtest::ReleasePipe(dir.file("pipes/K.dat"));
+  };
+  for (const std::string base : {dir.file("pipes"), dir.file("folders")}) {
+    SCOPED_TRACE(base);
+    WriteIni("[DepthGray8To8]\nLUT_Name=" + base + "/T\n[Custom]\nName=" + base + "/K.dat\n");
+    auto store = NewStore();
+    ASSERT_EQ(store->AllocDepthLuts(), 0);
+    EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(20), [&] { store->ReadAll(); }, release));
+    const auto* table = static_cast<const uint8_t*>(store->Depth[DepthGray8To8].Lut[0]);
+    EXPECT_EQ(std::vector<uint8_t>(table, table + 256), std::vector<uint8_t>(256, 0));
+    EXPECT_EQ(store->Custom.Name, base + "/K.dat");
+    EXPECT_TRUE(isDefaultKernel(store->Custom));
+    EXPECT_EQ(static_cast<uint16_t*>(store->Depth[DepthGray8To16].Lut[0])[2], 514);
+    store->FreeDepthLuts();
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipes/K.dat")));
+}
+
+// Huge table and kernel files (the default ones grown to 1 GB) cost no more
+// than one table and one kernel.
+TEST_F(StoreFiles, HugeFilesAreReadOnlyAsFarAsATableOrTheKernelReaches) {
+  NewStore();
+  for (const char* name : {"Gray-16To16-0.dat", "customopr.dat"})
+    ASSERT_EQ(::truncate(data(name).c_str(), off_t{1} << 30), 0);  // 1 GB, sparse
+  auto store = NewStore();
+  ASSERT_EQ(store->AllocDepthLuts(), 0);
+  int64_t growth = 0;
+  EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(20), [&] {
+    growth = mvtest::PeakGrowth([&] { store->ReadAll(); });
+  }));
+  EXPECT_LT(growth, 32 << 20) << "bytes of peak memory";
+  EXPECT_EQ(static_cast<uint16_t*>(store->Depth[DepthGray16To16].Lut[0])[1234], 1234);
+  EXPECT_TRUE(isDefaultKernel(store->Custom));
+  store->FreeDepthLuts();
 }

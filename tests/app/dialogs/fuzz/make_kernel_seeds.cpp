@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
   write("odd-numbers.txt", "1\n+.5\n-0\n1e999\nnan\n0x10\n  7 \n.\n-.25e-2\n9");
   write("nul.txt", std::string("1\n1\0 2\n", 7));
   write("long-line.txt", "0\n" + std::string(100000, '1') + "\n");
+  std::string half26 = "26\n";
+  for (int k = 0; k < 53 * 53; ++k) half26 += std::to_string(k % 10) + "\n";
+  write("half-26.txt", half26);
+  write("two-billion.txt", "2000000000\n1\n2\n");
+  write("inf.txt", "0\n-inf\n");
+  write("piece.txt", "0" + std::string(257, ' ') + "5\n7\n");
   std::printf("%d seeds\n", count);
   return 0;
 }

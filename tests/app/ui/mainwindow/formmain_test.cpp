@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "bounded_call.h"
 #include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "mvenv/env.h"
@@ -769,6 +772,36 @@ TEST_F(FormMainTest, AnIniWithWholePathsLoadsAfterTheFolderMoved) {
   }
   EXPECT_TRUE(messages_.texts().empty());
   EXPECT_NE(TextOf(after + "/data/mvopt.ini").find("\nName=customopr.dat\n"), std::string::npos);
+}
+
+// Table and kernel files that the parameter INI names as named pipes, or
+// that are folders, do not hold up the start: the main window comes with
+// the default kernel and those tables as a missing file leaves them.
+TEST_F(FormMainTest, PipesAndFoldersNamedInTheParameterIniDoNotHoldUpTheStart) {
+  const std::string pipes[] = {dir_.file("T-0.dat"), dir_.file("K.dat")};
+  for (const std::string& pipe : pipes) ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir_.file("F-0.dat"));
+  std::filesystem::create_directories(dir_.file("F.dat"));
+  for (const char* base : {"T", "F"}) {
+    SCOPED_TRACE(base);
+    std::filesystem::create_directories(dir_.file("data"));
+    const std::string text = "[DepthGray8To8]\nLUT_Name=" + dir_.file(base) + "\n[Custom]\nName=" +
+                             dir_.file(std::string(base == std::string("T") ? "K" : "F") + ".dat") + "\n";
+    mvtest::WriteBytes(dir_.file("data/mvopt.ini"), std::vector<uint8_t>(text.begin(), text.end()));
+    IniDiscard(dir_.file("data/mvopt.ini").c_str());
+    std::unique_ptr<TFormMain> form;
+    EXPECT_TRUE(mvtest::ReturnsWithin(std::chrono::seconds(30), [&] { form = Make(); }, [&] {
+      for (const std::string& pipe : pipes) mvtest::ReleasePipe(pipe);
+    }));
+    form->show();
+    Settle();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(g_MovraPrm->Custom.Kernel[4], 1.0);
+    EXPECT_EQ(static_cast<uint8_t*>(g_MovraPrm->Depth[DepthGray8To8].Lut[0])[200], 0);
+    EXPECT_EQ(static_cast<uint16_t*>(g_MovraPrm->Depth[DepthGray8To16].Lut[0])[2], 514);
+    form.reset();
+    EXPECT_TRUE(messages_.texts().empty());
+  }
 }
 
 // A kernel that cannot be written is reported when the program closes.

@@ -130,6 +130,12 @@ struct tag_CUSTOMPRM {
   std::string Name;              // path of the kernel file
 };
 
+// The default kernel: 1.0 at the centre of a 3 x 3 kernel, 0.0 elsewhere.
+inline void SetDefaultKernel(tag_CUSTOMPRM& record) {
+  for (double& k : record.Kernel) k = 0.0;
+  record.Kernel[4] = 1.0;
+}
+
 // Canvas resize.
 struct tag_RECANVASPRM {
   int32_t Width;  // source size, set by the document

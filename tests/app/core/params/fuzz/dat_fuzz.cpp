@@ -2,8 +2,11 @@
 // byte picks a look-up-table file (one of the eighteen records, the second
 // byte its channel) or the kernel file customopr.dat, the rest is the file.
 // A new store keeps a file that holds a whole table (or kernel) and replaces
-// a shorter one by the default; what it reads converts an image of the
+// a shorter one by the default, and takes the default kernel for one that
+// holds a NaN or an infinity; what it reads converts an image of the
 // record's kind, or convolves gray images as the custom kernel does.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -88,7 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   paramsfuzz::Start(store);
 
   if (which == paramsfuzz::kTableCount) {
-    RequireKeptOrReplaced(path, file, store.Custom.Kernel, sizeof store.Custom.Kernel);
+    // A kernel with a NaN or an infinity is damaged: the default kernel serves.
+    tag_CUSTOMPRM fresh;
+    SetDefaultKernel(fresh);
+    const std::vector<uint8_t> now = FileBytes(path);
+    bool finite = true;
+    for (size_t i = 0; i + 8 <= std::min(now.size(), sizeof fresh.Kernel); i += 8) {
+      double v;
+      std::memcpy(&v, now.data() + i, 8);
+      finite = finite && std::isfinite(v);
+    }
+    if (finite) {
+      RequireKeptOrReplaced(path, file, store.Custom.Kernel, sizeof store.Custom.Kernel);
+    } else {
+      Require(now == file);  // kept as it was
+      Require(std::memcmp(store.Custom.Kernel, fresh.Kernel, sizeof fresh.Kernel) == 0);
+    }
     if (file.size() < sizeof store.Custom.Kernel) Require(store.Custom.Kernel[4] == 1.0);
     Convolve(store.Custom.Kernel, half, post);
   } else {
