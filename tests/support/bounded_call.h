@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -19,27 +20,45 @@ namespace mvtest {
 
 // Runs `call` on this thread (widgets stay on theirs) while a watchdog
 // waits; true when it returned within `limit`. When it has not, the watchdog
-// runs `release`, which must end the wait (ReleasePipe for a call blocked on
-// a named pipe), so that a failing test fails instead of hanging.
+// runs `release` every 100 ms until the call returns (ReleasePipe for a call
+// blocked on a named pipe, which may open it again), so that a failing test
+// fails instead of hanging. What `call` throws is thrown again once the
+// watchdog has ended.
 inline bool ReturnsWithin(std::chrono::seconds limit, const std::function<void()>& call,
-                          std::function<void()> release = {}) {
-  std::promise<void> done;
-  std::atomic<bool> late{false};
-  std::thread watchdog([&late, limit, release = std::move(release), returned = done.get_future()] {
-    if (returned.wait_for(limit) == std::future_status::ready) return;
+                          const std::function<void()>& release = {}) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool late = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (finished.wait_for(lock, limit, [&] { return done; })) return;
     late = true;
-    if (release) release();
+    while (!done) {
+      if (release) release();
+      finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
+    }
   });
-  call();
-  done.set_value();
+  std::exception_ptr thrown;
+  try {
+    call();
+  } catch (...) {
+    thrown = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
   watchdog.join();
+  if (thrown) std::rethrow_exception(thrown);
   return !late;
 }
 
 // Ends an open() waiting for a writer on the named pipe at `path`: the
 // reader then sees an empty pipe.
 inline void ReleasePipe(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) ::close(fd);
 }
 

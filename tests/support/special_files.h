@@ -10,18 +10,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "bounded_call.h"
 
 namespace mvtest {
 
@@ -90,43 +87,14 @@ inline bool IsSpecialFile(SpecialKind kind, const std::string& path) {
   return false;
 }
 
-// Runs `work` on this thread (a window's work may run nowhere else). Should
-// it still run after `limit`, every pipe of `pipes` gets a writer that
-// opens and closes it at once, which ends a reader's blocked open() with an
-// empty file: `work` then returns, and the answer is false. What `work`
-// throws is thrown again after the watchdog has ended.
+// Runs a reader under ReturnsWithin; should it still run after `limit`,
+// every pipe of `pipes` gets a writer that opens and closes it at once, which
+// ends a blocked open() with an empty file, and the answer is false.
 inline bool FinishesInTime(const std::function<void()>& work, const std::vector<std::string>& pipes,
                            std::chrono::seconds limit = std::chrono::seconds(10)) {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  std::atomic<bool> released{false};
-  std::thread watchdog([&] {
-    std::unique_lock lock(mutex);
-    if (finished.wait_for(lock, limit, [&] { return done; })) return;
-    released = true;
-    while (!done) {
-      for (const std::string& pipe : pipes) {
-        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-      }
-      finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
-    }
+  return ReturnsWithin(limit, work, [&pipes] {
+    for (const std::string& pipe : pipes) ReleasePipe(pipe);
   });
-  std::exception_ptr thrown;
-  try {
-    work();
-  } catch (...) {
-    thrown = std::current_exception();  // passed on once the watchdog is gone
-  }
-  {
-    std::lock_guard lock(mutex);
-    done = true;
-  }
-  finished.notify_all();
-  watchdog.join();
-  if (thrown) std::rethrow_exception(thrown);
-  return !released;
 }
 
 }  // namespace mvtest
