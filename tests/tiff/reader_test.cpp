@@ -418,3 +418,97 @@ TEST_F(TiffReader, EveryParseStartsAfresh) {
   LoadInto(&l, Write(b), 0);
   EXPECT_EQ(l.result, -2);
 }
+
+namespace {
+
+// What QELTIFF_LoadRows hands to its sink, checked to come as consecutive
+// whole rows from the top.
+struct Collected {
+  std::vector<uint8_t> bytes;
+  int32_t nextRow = 0;
+  int64_t rowBytes = -1;
+  int calls = 0;
+  int stopAt = 0;  // the call that answers "stop" (0: none)
+  bool inOrder = true;
+};
+
+int32_t Collect(void* context, int32_t first, int32_t count, const void* rows, int64_t rowBytes) {
+  auto& c = *static_cast<Collected*>(context);
+  ++c.calls;
+  if (first != c.nextRow || count <= 0 || (c.rowBytes >= 0 && rowBytes != c.rowBytes)) c.inOrder = false;
+  c.nextRow = first + count;
+  c.rowBytes = rowBytes;
+  const auto* p = static_cast<const uint8_t*>(rows);
+  c.bytes.insert(c.bytes.end(), p, p + count * rowBytes);
+  return c.calls == c.stopAt ? 1 : 0;
+}
+
+}  // namespace
+
+// The rows in pieces are mode 0's block, byte for byte, and its failures
+// are mode 0's codes.
+TEST_F(TiffReader, RowsInPiecesAreTheRawRowsOfMode0) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    std::vector<uint32_t> bits;
+    uint32_t photometric, rowsPerStrip;
+    bool big;
+    size_t cut;  // bytes cut from the end of the file
+  };
+  const Case cases[] = {
+      {"gray 8, strips of 3", 37, 11, {8}, 1, 3, false, 0},
+      {"gray 16 MM", 37, 11, {16}, 1, 4, true, 0},
+      {"RGB 24, one strip", 37, 11, {8, 8, 8}, 2, 0, false, 0},
+      {"RGB 48 MM", 19, 9, {16, 16, 16}, 2, 2, true, 0},
+      {"CMYK 64 MM", 19, 9, {16, 16, 16, 16}, 5, 5, true, 0},
+      {"1 bit", 61, 7, {1}, 0, 2, false, 0},
+      {"rows wider than a piece", 300000, 3, {8}, 1, 2, false, 0},
+      {"many rows to a piece", 3, 5000, {8, 8, 8}, 2, 8, false, 0},
+      {"truncated", 37, 11, {8, 8, 8}, 2, 3, false, 5},
+      {"truncated MM 16", 37, 11, {16}, 1, 3, true, 5},
+      {"MM samples not whole bytes", 4, 2, {12, 2, 2}, 1, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t total = 0;
+    for (uint32_t b : c.bits) total += b;
+    const size_t rowBytes = (size_t{total} * c.width + 7) / 8;
+    std::vector<uint8_t> file = TiffBuilder::Image(c.big, c.width, c.height, c.bits, c.photometric,
+                                                   RandomBytes(rowBytes * c.height, total), c.rowsPerStrip)
+                                    .Build();
+    file.resize(file.size() - c.cut);
+    const std::string path = dir_.file("in.tif");
+    mvtest::WriteBytes(path, file);
+    Loaded whole;
+    LoadInto(&whole, path, 0);
+    Collected pieces;
+    TagInfo* tags = nullptr;
+    const int32_t rc = QELTIFF_LoadRows(path.c_str(), &tags, Collect, &pieces);
+    if (whole.result > 0) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(pieces.inOrder);
+      EXPECT_EQ(pieces.nextRow, c.height);
+      EXPECT_EQ(pieces.rowBytes, static_cast<int64_t>(rowBytes));
+      EXPECT_EQ(pieces.bytes, whole.vec());
+      ASSERT_NE(tags, nullptr);
+      EXPECT_EQ(QELTIFF_TagToImageInfo(tags, nullptr), QELTIFF_TagToImageInfo(whole.tags, nullptr));
+    } else {
+      EXPECT_EQ(rc, whole.result);
+    }
+    QELTIFF_Free(tags);
+  }
+}
+
+TEST_F(TiffReader, RowsInPiecesArguments) {
+  const int32_t w = 100, h = 5000;
+  std::string path = Write(TiffBuilder::Image(false, w, h, {8, 8, 8}, 2, RandomBytes(3 * w * h, 9), 8));
+  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, nullptr, nullptr), -1);
+  EXPECT_EQ(QELTIFF_LoadRows(dir_.file("missing.tif").c_str(), nullptr, Collect, nullptr), -2);
+  // A sink that answers "stop" ends the reading there.
+  Collected stopped;
+  stopped.stopAt = 2;
+  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, Collect, &stopped), -6);
+  EXPECT_EQ(stopped.calls, 2);
+  EXPECT_LT(stopped.nextRow, h);
+}

@@ -40,6 +40,14 @@ typedef struct TagInfo TagInfo;
 MV_EXPORT int32_t QELTIFF_GetTagInfo(const char* path, TagInfo** out);
 /* Pixels of the first image, mode 0 raw rows or 1 packed DIB: byte size or a negative code. */
 MV_EXPORT int32_t QELTIFF_Load(const char* path, TagInfo** tags, void** data, int32_t mode);
+/* Takes `count` rows of the image from row `first` (0 = top) on, packed,
+ * `rowBytes` bytes each, as mode 0 of QELTIFF_Load delivers them; a nonzero
+ * answer stops the reading. */
+typedef int32_t (*QELTIFF_RowSink)(void* context, int32_t first, int32_t count, const void* rows,
+                                   int64_t rowBytes);
+/* The rows of mode 0 handed to sink a few at a time, top row first, instead of one block:
+ * 0, or QELTIFF_Load's codes (-1 also for a null sink), -6 when the sink stopped it. */
+MV_EXPORT int32_t QELTIFF_LoadRows(const char* path, TagInfo** tags, QELTIFF_RowSink sink, void* context);
 /* Image record from a tag block (out may be null): the block's byte size, or -1. */
 MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out);
 /* -1 unreadable, 0 not TIFF, else (compression << 16) | byte-order mark; read the result as unsigned. */

@@ -37,6 +37,8 @@ int CMovraImg::Load(const char* path, int format, int width, int height, int bit
   if (format != kBmp && format != kTiff) return -1;
   if (format == kBmp)
     if (int rc = LoadBmpRows(path); rc != kBmpOtherKind) return rc;
+  if (format == kTiff)
+    if (int rc = LoadTiffRows(path); rc != kTiffOtherKind) return rc;
   CMvrImg file;
   const int rc = format == kBmp ? file.LoadBmp(path) : file.LoadTiff(path);
   if (rc != 0) return rc;

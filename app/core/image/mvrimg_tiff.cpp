@@ -5,6 +5,7 @@
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
 #include "raw_layout.h"
+#include "tiff_rows.h"
 #include "zrtiff.h"
 
 namespace {
@@ -94,21 +95,9 @@ int CMvrImg::LoadTiff(const char* path) {
   if (loaded < 0 || blocks.data == nullptr) return -4;
   if (QELTIFF_TagToImageInfo(blocks.tags, &info) < 0) return kUnsupported;
 
-  // Four samples are CMYK only when the file says so; RGB with an extra
-  // (alpha) sample keeps its colours.
-  int samples = info.samplesPerPixel;
-  int fileChannels = samples;
-  int bitsPerPixel = info.bitsPerPixel;
-  if (samples == 4 && info.photometric == 2) {
-    samples = 3;
-    bitsPerPixel = bitsPerPixel / 4 * 3;
-  } else if (samples == 4 && info.photometric != 5) {
-    return kUnsupported;
-  }
   tag_IMAGEDESC d;
-  if (MakeImageDescFromTiff(&d, info.width, info.height, samples, bitsPerPixel, info.photometric) != 0 ||
-      d.bitsPerSample == 0 || d.width <= 0 || d.height <= 0)
-    return kUnsupported;
+  int fileChannels = 0;
+  if (int rc = mvimage::TiffImageDesc(info, &d, &fileChannels)) return rc;
   if (int rc = CreateEx(d.width, d.height, d.bitsPerSample, d.colourType, 1)) return rc;
 
   const auto* source = static_cast<const uint8_t*>(blocks.data);
@@ -122,24 +111,10 @@ int CMvrImg::LoadTiff(const char* path) {
                 source + mvimage::kDibHeaderBytes, static_cast<size_t>(bytes));
     return 0;
   }
-  const int64_t rowBytes = d.stride;  // alignment 1: the library's row length
-  const int64_t fileRowBytes = rowBytes / samples * fileChannels;
-  if (fileRowBytes * d.height > available) return -4;
-  // WhiteIsZero: every sample inverted (for 1 to 16 bits alike, each byte xor 255).
-  const bool invert = info.photometric == 0 && d.colourType == 0;
-  for (int i = 0; i < d.height; ++i) {
-    const uint8_t* src = source + i * fileRowBytes;
-    uint8_t* dst = RowPtr(d.height - 1 - i);
-    if (d.colourType == 0) {
-      std::memcpy(dst, src, static_cast<size_t>(rowBytes));
-      if (invert)
-        for (int64_t k = 0; k < rowBytes; ++k) dst[k] = static_cast<uint8_t>(~dst[k]);
-    } else if (d.colourType == 3 || d.colourType == 5) {
-      if (d.bitsPerSample == 16) CopyPixels<uint16_t>(dst, d.channels, src, fileChannels, d.width);
-      else CopyPixels<uint8_t>(dst, d.channels, src, fileChannels, d.width);
-    } else {
-      return kUnsupported;
-    }
-  }
+  mvimage::TiffRowForm form;
+  if (!mvimage::TiffRowFormOf(d, fileChannels, info.photometric, &form)) return kUnsupported;
+  if (form.fileBytes * d.height > available) return -4;
+  for (int i = 0; i < d.height; ++i)
+    mvimage::TiffRowToImage(form, source + i * form.fileBytes, RowPtr(d.height - 1 - i));
   return 0;
 }

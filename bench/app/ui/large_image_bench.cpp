@@ -1,6 +1,7 @@
 // An 8192 x 8192 24-bit BMP from file to screen through the program's own
 // document, front ends and view: open to first paint beside OpenCV's imread
-// of the same file (page cache warm for both), an inversion with its backup,
+// of the same file (page cache warm for both), the same image as a TIFF
+// written by the program opened the same ways, an inversion with its backup,
 // undo entry and display refresh beside the library's inversion alone, and
 // undo and redo, all beside a memcpy of the image in the same run. The
 // counters give memory as multiples of the image's bytes.
@@ -26,6 +27,7 @@
 #include "mvenv/docenv.h"
 #include "mvenv/env.h"
 #include "mvfrontends/frontends.h"
+#include "mvimage/movraimg.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/memblock.h"
 #include "mvplatform/usermessages.h"
@@ -65,6 +67,7 @@ struct Setting {
   fs::path root = fs::temp_directory_path() / ("mvbench_large_" + std::to_string(::getpid()));
   std::string program;
   std::string bmp;
+  std::string tif;
   std::unique_ptr<clsMovraPrm> prm;
   std::unique_ptr<clsEnv> env;
   std::unique_ptr<clsEnvDocServices> services;
@@ -74,16 +77,17 @@ struct Setting {
     fs::create_directories(root);
     program = (root / "movra32").string();
     bmp = (root / "large.bmp").string();
+    tif = (root / "large.tif").string();
     prm = std::make_unique<clsMovraPrm>(program);
     env = std::make_unique<clsEnv>(program);
     prm->AllocDisplayLuts();
     for (int set = 0; set < clsEnv::kDisplaySets; ++set) env->BuildDisplayLut(set, prm->Disp[set]);
     services = std::make_unique<clsEnvDocServices>(*env);
-    WriteBmp();
+    WriteFiles();
   }
   ~Setting() { fs::remove_all(root); }
 
-  void WriteBmp() {
+  void WriteFiles() {
     CMovraImg image;
     image.CreateTypedEx(kSide, kSide, 8, 3);
     std::mt19937_64 rng(1);
@@ -93,6 +97,7 @@ struct Setting {
       for (int i = 0; i < d.stride / 8; ++i) row[i] = rng();
     }
     image.Save(bmp.c_str(), 1);
+    image.Save(tif.c_str(), 2);
   }
 };
 
@@ -122,8 +127,10 @@ class Session : public ViewDocument {
   }
   CMovraChildImg* CurrentSlot() const override { return doc_.CurrentSlot(); }
 
+  // BMP or TIFF by the name's ending, as the open dialog's filter chooses.
   int Open(const std::string& path) {
-    const int rc = front_.OpenFile(path, 1);
+    const bool tiff = path.size() > 4 && path.compare(path.size() - 4, 4, ".tif") == 0;
+    const int rc = front_.OpenFile(path, tiff ? 2 : 1);
     Paint();
     return rc;
   }
@@ -169,8 +176,7 @@ void Memcpy(benchmark::State& state) {
   mvbench::SetBytes(state, kImageBytes);
 }
 
-void CvImread(benchmark::State& state) {
-  const std::string& path = TheSetting().bmp;
+void CvImread(benchmark::State& state, const std::string& path) {
   WarmFile(path);
   for (auto _ : state) {
     cv::Mat image = cv::imread(path, cv::IMREAD_UNCHANGED);
@@ -189,6 +195,7 @@ void CvImread(benchmark::State& state) {
 void FromNewStart(benchmark::State& state, int (*prepare)(Session&), int (*step)(Session&)) {
   Setting& s = TheSetting();
   WarmFile(s.bmp);
+  WarmFile(s.tif);
   double peak = 0, held = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -212,9 +219,35 @@ void FromNewStart(benchmark::State& state, int (*prepare)(Session&), int (*step)
 
 int Nothing(Session&) { return 0; }
 int OpenFile(Session& session) { return session.Open(TheSetting().bmp); }
+int OpenTiff(Session& session) { return session.Open(TheSetting().tif); }
 int Inverse(Session& session) { return session.Run(kInverse); }
 
 void OpenToFirstPaint(benchmark::State& state) { FromNewStart(state, Nothing, OpenFile); }
+void OpenTiffToFirstPaint(benchmark::State& state) { FromNewStart(state, Nothing, OpenTiff); }
+
+// The image class's own open, without document or view: BMP and TIFF of the
+// same image, with the peak of the resident set during the open.
+void ImageOpen(benchmark::State& state, const std::string& path, int format) {
+  WarmFile(path);
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MemReleaseKept();
+    const int64_t before = StatusKb("VmRSS");
+    const bool peaks = ResetPeak();
+    CMovraImg image;
+    state.ResumeTiming();
+    if (image.Load(path.c_str(), format) != 0) state.SkipWithError("open failed");
+    state.PauseTiming();
+    if (peaks) peak = TimesImage(StatusKb("VmHWM") - before);
+    image.Free();
+    state.ResumeTiming();
+  }
+  state.counters["peak_x_image"] = peak;
+  mvbench::SetBytes(state, kImageBytes);
+}
+void ImageOpenBmp(benchmark::State& state) { ImageOpen(state, TheSetting().bmp, 1); }
+void ImageOpenTiff(benchmark::State& state) { ImageOpen(state, TheSetting().tif, 2); }
 
 void InverseLibrary(benchmark::State& state) {
   tag_IMAGEDESC desc{};
@@ -283,8 +316,12 @@ void Register() {
         ->ComputeStatistics("min", mvbench::Fastest);
   };
   add("Memcpy", Memcpy);
-  add("CvImread", CvImread);
+  add("CvImread", [](benchmark::State& state) { CvImread(state, TheSetting().bmp); });
+  add("CvImreadTiff", [](benchmark::State& state) { CvImread(state, TheSetting().tif); });
+  add("ImageOpenBmp", ImageOpenBmp);
+  add("ImageOpenTiff", ImageOpenTiff);
   add("OpenToFirstPaint", OpenToFirstPaint);
+  add("OpenTiffToFirstPaint", OpenTiffToFirstPaint);
   add("InverseLibrary", InverseLibrary);
   add("InverseFirstAfterOpen", InverseFirstAfterOpen);
   // A fixed count: the first run of a benchmark must not set it from the

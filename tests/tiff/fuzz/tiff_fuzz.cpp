@@ -32,6 +32,20 @@ const char* OutputPath() {
   return path.c_str();
 }
 
+// Mode 0's rows gathered from QELTIFF_LoadRows, at most `limit` bytes.
+struct Gathered {
+  std::vector<uint8_t> bytes;
+  size_t limit;
+};
+
+int32_t Gather(void* context, int32_t, int32_t count, const void* rows, int64_t rowBytes) {
+  auto& g = *static_cast<Gathered*>(context);
+  const size_t n = static_cast<size_t>(count) * static_cast<size_t>(rowBytes);
+  if (n > g.limit - g.bytes.size()) return 1;
+  g.bytes.insert(g.bytes.end(), static_cast<const uint8_t*>(rows), static_cast<const uint8_t*>(rows) + n);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(rows.data(), pixels, static_cast<size_t>(loaded));
         QELTIFF_Save(OutputPath(), tags, rows.data(), 0);
       }
+    }
+    if (mode == 0 && loaded != -3) {
+      // In pieces: the same rows, or the same failure.
+      Gathered g{{}, loaded > 0 ? static_cast<size_t>(loaded) : 0};
+      const int32_t rc = QELTIFF_LoadRows(path, nullptr, Gather, &g);
+      if (loaded >= 0 ? rc != 0 || g.bytes.size() != static_cast<size_t>(loaded) ||
+                            (loaded > 0 && std::memcmp(g.bytes.data(), pixels, g.bytes.size()) != 0)
+                      : rc != loaded)
+        abort();
     }
     QELTIFF_Free(tags);
     QELTIFF_Free(pixels);

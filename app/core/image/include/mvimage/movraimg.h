@@ -61,6 +61,9 @@ class MV_CLASS_EXPORT CMovraImg : public CMvrImg {
   // read straight into place; kBmpOtherKind when the file is of another kind.
   static constexpr int kBmpOtherKind = 1;
   int LoadBmpRows(const char* path);
+  // The same for TIFF files of 8- and 16-bit gray, RGB and CMYK.
+  static constexpr int kTiffOtherKind = 1;
+  int LoadTiffRows(const char* path);
 
   int32_t m_nType;
 
