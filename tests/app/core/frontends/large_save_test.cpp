@@ -66,7 +66,7 @@ class AllocationWatch {
 };
 
 // Bytes of address space the process holds now.
-size_t AddressSpace() {
+[[maybe_unused]] size_t AddressSpace() {
   unsigned long pages = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;

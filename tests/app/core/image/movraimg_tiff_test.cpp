@@ -108,7 +108,9 @@ TEST(CMovraImgLoadTiff, RowsReadInPiecesAreThoseOfTheContainerRoad) {
       EXPECT_EQ(std::memcmp(&image.GetDesc(), &expected.GetDesc(), sizeof(tag_IMAGEDESC)), 0);
       EXPECT_EQ(BlockBytes(image), BlockBytes(expected));
       // Read straight: the image's block is the only one taken.
-      if (c.direct) EXPECT_EQ(BlockBytesAsked::Total(), MemSize(image.GetHandle()));
+      if (c.direct) {
+        EXPECT_EQ(BlockBytesAsked::Total(), MemSize(image.GetHandle()));
+      }
     }
   }
 }
