@@ -188,6 +188,7 @@ int AtomicFileWrite(AtomicFile* file, const void* data, size_t bytes) {
     errno = EIO;
     return -1;
   }
+  if (bytes == 0) return 0;  // an empty file: nothing to copy
   const char* p = static_cast<const char*>(data);
   if (file->buffered + bytes <= kBufferBytes) {
     std::memcpy(file->buffer.get() + file->buffered, p, bytes);
