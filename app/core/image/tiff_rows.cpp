@@ -118,7 +118,7 @@ bool TiffRowFormOf(const tag_IMAGEDESC& d, int fileChannels, int32_t photometric
 
 void TiffRowToImage(const TiffRowForm& f, const uint8_t* src, uint8_t* dst) {
   if (f.channels == 1) {
-    std::memcpy(dst, src, static_cast<size_t>(f.bytes));
+    if (dst != src) std::memcpy(dst, src, static_cast<size_t>(f.bytes));
     if (f.invert)
       for (int64_t k = 0; k < f.bytes; ++k) dst[k] = static_cast<uint8_t>(~dst[k]);
   } else if (f.bitsPerSample == 16) {
