@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <cstdlib>
-#include <new>
-#include <vector>
 
 #include "loaders.h"
 #include "readrows.h"
@@ -10,8 +8,8 @@
 namespace zrtiff {
 namespace {
 
-// Narrow rows come many to a piece; their places are kept for one piece.
-constexpr uint32_t kPieceRows = 4096;
+// Pieces small enough to stay in the cache while the caller converts them.
+constexpr uint64_t kPieceBytes = 256 * 1024;
 
 // Big-endian samples of 16 bits are turned to host order.
 bool SamplesToHost() {
@@ -41,33 +39,31 @@ int32_t LoadRawRows(const TiffFile& file, void** data) {
   return static_cast<int32_t>(size);
 }
 
-int32_t DeliverRawRows(const TiffFile& file, QELTIFF_RowPlace place, QELTIFF_RowSink sink, void* context) {
+int32_t DeliverRawRows(const TiffFile& file, QELTIFF_RowSink sink, void* context) {
   ReleaseColourMap();
   const uint64_t rowBytes = RowBytes(g_tiff.totalBits, g_tiff.width);
   const uint32_t height = static_cast<uint32_t>(g_tiff.height);
   if (!HostOrderPossible()) return -4;
   const bool toHost = SamplesToHost();
-  const uint64_t fit = rowBytes == 0 ? height : QELTIFF_ROW_PIECE_BYTES / rowBytes;
-  const uint32_t rowsPerPiece = static_cast<uint32_t>(std::max<uint64_t>(std::min<uint64_t>({fit, height, kPieceRows}), 1));
-  std::vector<uint8_t*> places;
-  try {
-    places.resize(rowsPerPiece);
-  } catch (const std::bad_alloc&) {
-    return -3;
-  }
-  for (uint32_t first = 0; first < height; first += rowsPerPiece) {
+  const uint64_t fit = rowBytes == 0 ? height : kPieceBytes / rowBytes;
+  const uint32_t rowsPerPiece = static_cast<uint32_t>(std::clamp<uint64_t>(fit, 1, height));
+  if (rowBytes * rowsPerPiece > SIZE_MAX / 2) return -3;
+  auto* piece = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(rowBytes * rowsPerPiece, 1)));
+  if (piece == nullptr) return -3;
+  int32_t result = 0;
+  for (uint32_t first = 0; first < height && result == 0; first += rowsPerPiece) {
     const uint32_t count = std::min(rowsPerPiece, height - first);
-    for (uint32_t i = 0; i < count; ++i) {
-      places[i] = static_cast<uint8_t*>(place(context, static_cast<int32_t>(first + i), static_cast<int64_t>(rowBytes)));
-      if (places[i] == nullptr) return -6;
+    if (!ReadRows(file, first, count, piece)) {
+      result = toHost ? -5 : -1;
+    } else {
+      if (toHost) PixelsToHost(piece, rowBytes * count / g_tiff.bytesPerPixel);
+      if (sink(context, static_cast<int32_t>(first), static_cast<int32_t>(count), piece,
+               static_cast<int64_t>(rowBytes)) != 0)
+        result = -6;
     }
-    if (!ReadRowsTo(file, first, count, places.data())) return toHost ? -5 : -1;
-    if (toHost)
-      for (uint32_t i = 0; i < count; ++i) PixelsToHost(places[i], rowBytes / g_tiff.bytesPerPixel);
-    if (sink(context, static_cast<int32_t>(first), static_cast<int32_t>(count), static_cast<int64_t>(rowBytes)) != 0)
-      return -6;
   }
-  return 0;
+  std::free(piece);
+  return result;
 }
 
 }  // namespace zrtiff

@@ -4,12 +4,11 @@
 
 using namespace zrtiff;
 
-MV_EXPORT int32_t QELTIFF_LoadRows(const char* path, TagInfo** tags, QELTIFF_RowPlace place, QELTIFF_RowSink sink,
-                                   void* context) {
-  if (place == nullptr || sink == nullptr) return -1;
+MV_EXPORT int32_t QELTIFF_LoadRows(const char* path, TagInfo** tags, QELTIFF_RowSink sink, void* context) {
+  if (sink == nullptr) return -1;
   TiffFile file;
   if (OpenTiff(path, tags, &file) != ParseStatus::kOk) return -2;
-  const int32_t result = DeliverRawRows(file, place, sink, context);
+  const int32_t result = DeliverRawRows(file, sink, context);
   ReleaseColourMap();
   CloseFile(&file);
   return result;

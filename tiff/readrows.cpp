@@ -25,29 +25,6 @@ bool ReadRows(const TiffFile& file, uint32_t first, uint32_t count, uint8_t* des
   return true;
 }
 
-bool ReadRowsTo(const TiffFile& file, uint32_t first, uint32_t count, uint8_t* const* places) {
-  const uint64_t rowBytes = RowBytes(g_tiff.totalBits, g_tiff.width);
-  const uint32_t perStrip = g_tiff.rowsPerStrip;
-  while (count > 0) {
-    const uint32_t strip = first / perStrip;
-    const uint32_t within = first % perStrip;
-    const uint32_t rows = std::min(count, perStrip - within);
-    uint32_t start;
-    std::memcpy(&start, g_tiff.stripStarts.bytes + 4 * size_t{strip}, sizeof start);
-    // Rows whose places follow one another are read with one call.
-    for (uint32_t i = 0; i < rows;) {
-      uint32_t run = 1;
-      while (i + run < rows && places[i + run] == places[i] + run * rowBytes) ++run;
-      if (!ReadAt(file, start + (within + i) * rowBytes, places[i], run * rowBytes)) return false;
-      i += run;
-    }
-    places += rows;
-    first += rows;
-    count -= rows;
-  }
-  return true;
-}
-
 void PixelsToHost(uint8_t* pixels, size_t count) {
   const uint32_t samples = g_tiff.samplesPerPixel;
   const uint32_t pixelBytes = g_tiff.bytesPerPixel;

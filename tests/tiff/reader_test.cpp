@@ -421,44 +421,25 @@ TEST_F(TiffReader, EveryParseStartsAfresh) {
 
 namespace {
 
-// Where QELTIFF_LoadRows reads its rows, and what it reports, checked to come
-// as consecutive whole rows from the top. The rows are placed top row first
-// (one run) or bottom row first (a place for each row), with a gap between.
+// What QELTIFF_LoadRows hands to its sink, checked to come as consecutive
+// whole rows from the top.
 struct Collected {
-  std::vector<uint8_t> store;  // room for `height` rows
-  int32_t height = 0;
-  bool bottomUp = false;
-  int64_t gap = 0;  // bytes between rows
+  std::vector<uint8_t> bytes;
   int32_t nextRow = 0;
-  int32_t nextPlace = 0;
   int64_t rowBytes = -1;
   int calls = 0;
   int stopAt = 0;  // the call that answers "stop" (0: none)
   bool inOrder = true;
-  size_t Offset(int32_t row) const {
-    return static_cast<size_t>((bottomUp ? height - 1 - row : row) * (rowBytes + gap));
-  }
-  std::vector<uint8_t> Rows() const {
-    std::vector<uint8_t> rows;
-    for (int32_t r = 0; r < nextRow; ++r) rows.insert(rows.end(), &store[Offset(r)], &store[Offset(r)] + rowBytes);
-    return rows;
-  }
 };
 
-void* Place(void* context, int32_t row, int64_t rowBytes) {
-  auto& c = *static_cast<Collected*>(context);
-  if (row != c.nextPlace || (c.rowBytes >= 0 && rowBytes != c.rowBytes)) c.inOrder = false;
-  c.nextPlace = row + 1;
-  c.rowBytes = rowBytes;
-  if (c.store.empty()) c.store.resize(static_cast<size_t>(c.height * (rowBytes + c.gap)));
-  return row >= 0 && row < c.height ? &c.store[c.Offset(row)] : nullptr;
-}
-
-int32_t Collect(void* context, int32_t first, int32_t count, int64_t rowBytes) {
+int32_t Collect(void* context, int32_t first, int32_t count, const void* rows, int64_t rowBytes) {
   auto& c = *static_cast<Collected*>(context);
   ++c.calls;
-  if (first != c.nextRow || count <= 0 || first + count != c.nextPlace || rowBytes != c.rowBytes) c.inOrder = false;
+  if (first != c.nextRow || count <= 0 || (c.rowBytes >= 0 && rowBytes != c.rowBytes)) c.inOrder = false;
   c.nextRow = first + count;
+  c.rowBytes = rowBytes;
+  const auto* p = static_cast<const uint8_t*>(rows);
+  c.bytes.insert(c.bytes.end(), p, p + count * rowBytes);
   return c.calls == c.stopAt ? 1 : 0;
 }
 
@@ -501,48 +482,33 @@ TEST_F(TiffReader, RowsInPiecesAreTheRawRowsOfMode0) {
     mvtest::WriteBytes(path, file);
     Loaded whole;
     LoadInto(&whole, path, 0);
-    for (const bool bottomUp : {false, true}) {
-      SCOPED_TRACE(bottomUp ? "bottom row first" : "top row first");
-      Collected pieces;
-      pieces.height = c.height;
-      pieces.bottomUp = bottomUp;
-      pieces.gap = bottomUp ? 3 : 0;
-      TagInfo* tags = nullptr;
-      const int32_t rc = QELTIFF_LoadRows(path.c_str(), &tags, Place, Collect, &pieces);
-      if (whole.result > 0) {
-        EXPECT_EQ(rc, 0);
-        EXPECT_TRUE(pieces.inOrder);
-        EXPECT_EQ(pieces.nextRow, c.height);
-        EXPECT_EQ(pieces.rowBytes, static_cast<int64_t>(rowBytes));
-        EXPECT_EQ(pieces.Rows(), whole.vec());
-        ASSERT_NE(tags, nullptr);
-        EXPECT_EQ(QELTIFF_TagToImageInfo(tags, nullptr), QELTIFF_TagToImageInfo(whole.tags, nullptr));
-      } else {
-        EXPECT_EQ(rc, whole.result);
-      }
-      QELTIFF_Free(tags);
+    Collected pieces;
+    TagInfo* tags = nullptr;
+    const int32_t rc = QELTIFF_LoadRows(path.c_str(), &tags, Collect, &pieces);
+    if (whole.result > 0) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(pieces.inOrder);
+      EXPECT_EQ(pieces.nextRow, c.height);
+      EXPECT_EQ(pieces.rowBytes, static_cast<int64_t>(rowBytes));
+      EXPECT_EQ(pieces.bytes, whole.vec());
+      ASSERT_NE(tags, nullptr);
+      EXPECT_EQ(QELTIFF_TagToImageInfo(tags, nullptr), QELTIFF_TagToImageInfo(whole.tags, nullptr));
+    } else {
+      EXPECT_EQ(rc, whole.result);
     }
+    QELTIFF_Free(tags);
   }
 }
 
 TEST_F(TiffReader, RowsInPiecesArguments) {
   const int32_t w = 100, h = 5000;
   std::string path = Write(TiffBuilder::Image(false, w, h, {8, 8, 8}, 2, RandomBytes(3 * w * h, 9), 8));
-  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, nullptr, nullptr, nullptr), -1);
-  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, Place, nullptr, nullptr), -1);
-  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, nullptr, Collect, nullptr), -1);
-  EXPECT_EQ(QELTIFF_LoadRows(dir_.file("missing.tif").c_str(), nullptr, Place, Collect, nullptr), -2);
+  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, nullptr, nullptr), -1);
+  EXPECT_EQ(QELTIFF_LoadRows(dir_.file("missing.tif").c_str(), nullptr, Collect, nullptr), -2);
   // A sink that answers "stop" ends the reading there.
   Collected stopped;
-  stopped.height = h;
   stopped.stopAt = 2;
-  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, Place, Collect, &stopped), -6);
+  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, Collect, &stopped), -6);
   EXPECT_EQ(stopped.calls, 2);
-  EXPECT_LT(stopped.nextRow, h);
-  // So does a place that answers null: nothing more is read or reported.
-  Collected noRoom;
-  noRoom.height = 10;
-  EXPECT_EQ(QELTIFF_LoadRows(path.c_str(), nullptr, Place, Collect, &noRoom), -6);
-  EXPECT_EQ(noRoom.calls, 0);
   EXPECT_LT(stopped.nextRow, h);
 }

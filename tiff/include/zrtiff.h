@@ -40,21 +40,14 @@ typedef struct TagInfo TagInfo;
 MV_EXPORT int32_t QELTIFF_GetTagInfo(const char* path, TagInfo** out);
 /* Pixels of the first image, mode 0 raw rows or 1 packed DIB: byte size or a negative code. */
 MV_EXPORT int32_t QELTIFF_Load(const char* path, TagInfo** tags, void** data, int32_t mode);
-/* Where row `row` of the image (0 = top) is to be read: room for `rowBytes`
- * bytes, or null to stop the reading. Asked for every row of a piece before
- * the piece is read. */
-typedef void* (*QELTIFF_RowPlace)(void* context, int32_t row, int64_t rowBytes);
-/* Rows [first, first + count) now stand at the places given for them, packed,
+/* Takes `count` rows of the image from row `first` (0 = top) on, packed,
  * `rowBytes` bytes each, as mode 0 of QELTIFF_Load delivers them; a nonzero
  * answer stops the reading. */
-typedef int32_t (*QELTIFF_RowSink)(void* context, int32_t first, int32_t count, int64_t rowBytes);
-/* A piece holds at most this many bytes of rows, or one row when a row is longer. */
-#define QELTIFF_ROW_PIECE_BYTES 262144
-/* The rows of mode 0 read straight to the caller's places a piece at a time, top row first,
- * instead of into one block (rows at consecutive places are read with one call): 0, or
- * QELTIFF_Load's codes (-1 also for a null place or sink), -6 when place or sink stopped it. */
-MV_EXPORT int32_t QELTIFF_LoadRows(const char* path, TagInfo** tags, QELTIFF_RowPlace place, QELTIFF_RowSink sink,
-                                   void* context);
+typedef int32_t (*QELTIFF_RowSink)(void* context, int32_t first, int32_t count, const void* rows,
+                                   int64_t rowBytes);
+/* The rows of mode 0 handed to sink a few at a time, top row first, instead of one block:
+ * 0, or QELTIFF_Load's codes (-1 also for a null sink), -6 when the sink stopped it. */
+MV_EXPORT int32_t QELTIFF_LoadRows(const char* path, TagInfo** tags, QELTIFF_RowSink sink, void* context);
 /* Image record from a tag block (out may be null): the block's byte size, or -1. */
 MV_EXPORT int32_t QELTIFF_TagToImageInfo(TagInfo* block, ImageInfo* out);
 /* -1 unreadable, 0 not TIFF, else (compression << 16) | byte-order mark; read the result as unsigned. */

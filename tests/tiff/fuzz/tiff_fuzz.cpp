@@ -32,30 +32,17 @@ const char* OutputPath() {
   return path.c_str();
 }
 
-// Mode 0's rows read by QELTIFF_LoadRows into one block of at most `limit`
-// bytes, top row first; places beyond it are refused.
+// Mode 0's rows gathered from QELTIFF_LoadRows, at most `limit` bytes.
 struct Gathered {
   std::vector<uint8_t> bytes;
   size_t limit;
-  size_t filled = 0;
-  bool refused = false;
 };
 
-void* GatherPlace(void* context, int32_t row, int64_t rowBytes) {
+int32_t Gather(void* context, int32_t, int32_t count, const void* rows, int64_t rowBytes) {
   auto& g = *static_cast<Gathered*>(context);
-  const uint64_t end = (static_cast<uint64_t>(row) + 1) * static_cast<uint64_t>(rowBytes);
-  if (row < 0 || rowBytes < 0 || end > g.limit) {
-    g.refused = true;
-    return nullptr;
-  }
-  if (g.bytes.size() != g.limit) g.bytes.resize(g.limit);
-  return g.bytes.data() + end - static_cast<uint64_t>(rowBytes);
-}
-
-int32_t Gather(void* context, int32_t first, int32_t count, int64_t rowBytes) {
-  auto& g = *static_cast<Gathered*>(context);
-  if (static_cast<size_t>(first) * static_cast<size_t>(rowBytes) != g.filled) abort();
-  g.filled += static_cast<size_t>(count) * static_cast<size_t>(rowBytes);
+  const size_t n = static_cast<size_t>(count) * static_cast<size_t>(rowBytes);
+  if (n > g.limit - g.bytes.size()) return 1;
+  g.bytes.insert(g.bytes.end(), static_cast<const uint8_t*>(rows), static_cast<const uint8_t*>(rows) + n);
   return 0;
 }
 
@@ -89,13 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (mode == 0 && loaded != -3) {
       // In pieces: the same rows, or the same failure.
-      // A failing file gets room for its rows up to a bound, so that the
-      // reading reaches its fault.
-      Gathered g{{}, loaded > 0 ? static_cast<size_t>(loaded) : loaded == 0 ? 0 : size_t{1} << 22};
-      const int32_t rc = QELTIFF_LoadRows(path, nullptr, GatherPlace, Gather, &g);
-      if (loaded >= 0 ? rc != 0 || g.filled != static_cast<size_t>(loaded) ||
-                            (loaded > 0 && std::memcmp(g.bytes.data(), pixels, g.filled) != 0)
-                      : rc != (g.refused ? -6 : loaded))
+      Gathered g{{}, loaded > 0 ? static_cast<size_t>(loaded) : 0};
+      const int32_t rc = QELTIFF_LoadRows(path, nullptr, Gather, &g);
+      if (loaded >= 0 ? rc != 0 || g.bytes.size() != static_cast<size_t>(loaded) ||
+                            (loaded > 0 && std::memcmp(g.bytes.data(), pixels, g.bytes.size()) != 0)
+                      : rc != loaded)
         abort();
     }
     QELTIFF_Free(tags);
