@@ -1,5 +1,6 @@
 #include "tiff_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -38,16 +39,31 @@ struct Shuffle {
   alignas(16) uint8_t mask[16];
 };
 
+//
+// Each step's source is loaded before the step before it is stored: with a
+// row turned in place (dst == src) the next load overlaps that store only in
+// bytes the mask leaves as they are, and loading after the store would stall
+// on it at every step.
 __attribute__((target("ssse3"))) int64_t ShuffleRow(const Shuffle& k, uint8_t* dst, const uint8_t* src,
                                                    int64_t width) {
   const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(k.mask));
-  const int64_t srcEnd = width * k.srcBytes, dstEnd = width * k.dstBytes;
-  int64_t x = 0;
-  for (; x * k.srcBytes + 16 <= srcEnd && x * k.dstBytes + 16 <= dstEnd; x += k.pixels) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * k.srcBytes));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * k.dstBytes), _mm_shuffle_epi8(v, mask));
+  // Kept out of memory the stores might touch, so they are not read again at each step.
+  const int64_t pixels = k.pixels, srcStep = pixels * k.srcBytes, dstStep = pixels * k.dstBytes;
+  // Steps whose 16-byte loads and stores stay inside both rows.
+  const int64_t srcSteps = width * k.srcBytes >= 16 ? (width * k.srcBytes - 16) / srcStep + 1 : 0;
+  const int64_t dstSteps = width * k.dstBytes >= 16 ? (width * k.dstBytes - 16) / dstStep + 1 : 0;
+  const int64_t steps = std::min(srcSteps, dstSteps);
+  if (steps == 0) return 0;
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  for (int64_t i = 1; i < steps; ++i) {
+    src += srcStep;
+    const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, mask));
+    dst += dstStep;
+    v = ahead;
   }
-  return x;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, mask));
+  return steps * pixels;
 }
 
 // Masks by sample bytes (1, 2) and pixel shape (3 from 3, 3 from 4, 4 from 4).
@@ -118,7 +134,7 @@ bool TiffRowFormOf(const tag_IMAGEDESC& d, int fileChannels, int32_t photometric
 
 void TiffRowToImage(const TiffRowForm& f, const uint8_t* src, uint8_t* dst) {
   if (f.channels == 1) {
-    std::memcpy(dst, src, static_cast<size_t>(f.bytes));
+    if (dst != src) std::memcpy(dst, src, static_cast<size_t>(f.bytes));
     if (f.invert)
       for (int64_t k = 0; k < f.bytes; ++k) dst[k] = static_cast<uint8_t>(~dst[k]);
   } else if (f.bitsPerSample == 16) {

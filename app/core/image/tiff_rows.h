@@ -29,7 +29,8 @@ struct TiffRowForm {
 // False for a colour type whose rows are not held as they are (palette).
 bool TiffRowFormOf(const tag_IMAGEDESC& desc, int fileChannels, int32_t photometric, TiffRowForm* form);
 
-// Writes form.bytes bytes of dst from one file row.
+// Writes form.bytes bytes of dst from one file row; dst may be src itself
+// when the file row has as many samples as the image row.
 void TiffRowToImage(const TiffRowForm& form, const uint8_t* src, uint8_t* dst);
 
 }  // namespace mvimage

@@ -59,9 +59,11 @@ TEST(CMovraImgLoadTiff, RowsReadInPiecesAreThoseOfTheContainerRoad) {
     bool direct;  // read straight into the image
   };
   // Widths 1..5 and 37 give every amount of row padding and both the
-  // shuffled run and its tail; one image has rows wider than a piece.
+  // shuffled run and its tail, for rows that go through a buffer; 601..604
+  // the same for rows read into the image and turned there; one image has
+  // rows wider than a piece.
   std::vector<Case> cases;
-  for (int32_t w : {1, 2, 3, 4, 5, 37}) {
+  for (int32_t w : {1, 2, 3, 4, 5, 37, 601, 602, 603, 604}) {
     cases.push_back({"gray 8", w, 5, {8}, 1, 2, true});
     cases.push_back({"gray 16", w, 5, {16}, 1, 3, true});
     cases.push_back({"WhiteIsZero 8", w, 5, {8}, 0, 0, true});
