@@ -8,6 +8,7 @@
 
 #include "mvimage/mvimage.h"
 #include "mvimage/mvrimg.h"
+#include "mvplatform/memblock.h"
 
 namespace imgtest {
 
@@ -115,6 +116,12 @@ inline std::vector<uint8_t> MakeBmp(const BmpRecipe& s) {
   for (int i = 0; i < rows; ++i) f.push_back(static_cast<uint8_t>(s.seed + i));
   f.resize(f.size() - s.rowBytesCut);
   return f;
+}
+
+// Every byte of an image's block: header, palette and rows.
+inline std::vector<uint8_t> BlockBytes(const CMvrImg& img) {
+  const auto* base = reinterpret_cast<const uint8_t*>(img.GetHeader());
+  return {base, base + MemSize(img.GetHandle())};
 }
 
 }  // namespace imgtest

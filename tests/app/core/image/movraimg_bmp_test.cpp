@@ -15,17 +15,13 @@ namespace {
 
 using imgtest::BmpRecipe;
 using imgtest::MakeBmp;
+using imgtest::BlockBytes;
 
 // The general road: the file as a packed DIB, then imported.
 int LoadThroughDib(const std::string& path, CMovraImg& out) {
   CMvrImg dib;
   if (int rc = dib.LoadBmp(path.c_str())) return rc;
   return out.FromDib(dib);
-}
-
-std::vector<uint8_t> BlockBytes(const CMvrImg& img) {
-  const auto* base = reinterpret_cast<const uint8_t*>(img.GetHeader());
-  return {base, base + MemSize(img.GetHandle())};
 }
 
 TEST(CMovraImgLoadBmp, RowsReadStraightAreThoseOfTheImport) {

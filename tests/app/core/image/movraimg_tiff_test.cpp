@@ -20,17 +20,13 @@
 namespace {
 
 using tifftest::TiffBuilder;
+using imgtest::BlockBytes;
 
 // The container road: the library's rows in a DIB container, then imported.
 int LoadThroughContainer(const std::string& path, CMovraImg& out) {
   CMvrImg file;
   if (int rc = file.LoadTiff(path.c_str())) return rc;
   return out.FromDib(file);
-}
-
-std::vector<uint8_t> BlockBytes(const CMvrImg& img) {
-  const auto* base = reinterpret_cast<const uint8_t*>(img.GetHeader());
-  return {base, base + MemSize(img.GetHandle())};
 }
 
 // Bytes of movable blocks asked for while it lives.
