@@ -2,6 +2,11 @@
 // whatever QT_QPA_PLATFORM says; ctest sets offscreen). Header-only.
 #pragma once
 #include <QApplication>
+#include <QDropEvent>
+#include <QList>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
 
 namespace mvtest {
 
@@ -18,6 +23,19 @@ inline QApplication* TestApp() {
 // that are due.
 inline void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Drags `urls` onto `target` and drops them there, as a file manager would;
+// true when the drag was accepted.
+inline bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData mime;
+  mime.setUrls(urls);
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  Settle();
+  return enter.isAccepted();
 }
 
 }  // namespace mvtest

@@ -656,14 +656,7 @@ TEST_F(FormMainTest, DroppingThreeFilesOpensTheFirst) {
   auto form = Make();
   form->show();
   Settle();
-  QMimeData mime;
-  mime.setUrls(urls);
-  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.get(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form.get(), &drop);
-  Settle();
+  EXPECT_TRUE(mvtest::DropUrls(form.get(), urls));
   EXPECT_EQ(doc_->FileName(), files[0]);
   EXPECT_EQ(g_MainProc->HistoryEntry(0, 0), files[0]);
   EXPECT_TRUE(g_MainProc->HistoryEntry(0, 1).empty());

@@ -107,13 +107,7 @@ class SaveQuestion : public ::testing::Test {
     Settle();
   }
   void Drop(const std::string& path) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
-    Settle();
+    mvtest::DropUrls(form.get(), {QUrl::fromLocalFile(QString::fromStdString(path))});
   }
   uint8_t Pixel() const { return doc->CurrentSlot()->GetMain()->RowPtr(0)[0]; }
   void ExpectTheQuestion(const mvtest::RecordedMessage& m) {

@@ -66,13 +66,7 @@ class ProgramOnASpecialFile : public ::testing::TestWithParam<SpecialKind> {
     Settle();
   }
   void Drop(const std::string& path) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
-    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
-    Settle();
+    mvtest::DropUrls(form.get(), {QUrl::fromLocalFile(QString::fromStdString(path))});
   }
   int Pixel() const {
     const CMovraImg* main = doc->CurrentSlot()->GetMain();
