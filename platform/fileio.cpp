@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -46,6 +47,29 @@ std::FILE* FopenRegularFileForRead(const char* path) {
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) ::close(fd);
   return file;
+}
+
+int ReadRegularFile(const char* path, size_t limit, std::string* out) {
+  out->clear();
+  const int fd = OpenRegularFileForRead(path);
+  if (fd < 0) return -1;
+  char buffer[65536];
+  int rc = 0;
+  while (out->size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - out->size()));
+    if (n > 0) {
+      out->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      rc = -2;
+      break;
+    }
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return rc;
 }
 
 namespace {

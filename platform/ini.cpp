@@ -3,7 +3,6 @@
 #include "mvplatform/ini.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -47,22 +46,9 @@ Stamp stampOf(const std::string& path) {
 // Only a regular file is opened: a pipe or a device never blocks, and a
 // directory is refused instead of failing in the middle of a read.
 std::optional<std::string> readText(const std::string& path) {
-  const int fd = OpenRegularFileForRead(path.c_str());
-  if (fd < 0) return std::nullopt;
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      if (n == 0) return text;
-      errno = error;
-      return std::nullopt;
-    }
-  }
+  if (ReadRegularFile(path.c_str(), std::string::npos, &text) != 0) return std::nullopt;
+  return text;
 }
 
 struct CachedFile {

@@ -1,8 +1,6 @@
 // The look-up-table files (one per record and channel) and the kernel file.
 // All numbers are little-endian; every write replaces its file through a
 // temporary file and a rename, so a failed write keeps the previous file.
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -35,19 +33,11 @@ uint32_t defaultEntry(double value) {
 
 // Reads up to `limit` bytes of a file; false when it cannot be opened. Only
 // a regular file is opened: a named pipe or a directory is refused at once.
+// A read that fails keeps what came before it.
 bool readUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
-  const int fd = OpenRegularFileForRead(path.c_str());
-  if (fd < 0) return false;
-  out.resize(limit);
-  size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = ::read(fd, out.data() + done, limit - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
-  ::close(fd);
-  out.resize(done);
+  std::string bytes;
+  if (ReadRegularFile(path.c_str(), limit, &bytes) == -1) return false;
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 

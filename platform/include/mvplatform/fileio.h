@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include "mv/export.h"
 
 // Size in bytes of the regular file at `path`; -1 when there is no such file
@@ -44,6 +45,12 @@ MV_EXPORT int AtomicFileFlush(AtomicFile* file);
 MV_EXPORT int AtomicFileCommit(AtomicFile* file);
 // Deletes the temporary file and forgets the writer; the old file stays.
 MV_EXPORT void AtomicFileAbandon(AtomicFile* file);
+
+// Reads up to `limit` bytes of the file at `path`, opened as
+// OpenRegularFileForRead opens it, into `out`. Returns 0; -1 when it cannot
+// be opened; -2 when a read failed, `out` then holding what came before.
+// errno tells why.
+MV_CLASS_EXPORT int ReadRegularFile(const char* path, size_t limit, std::string* out);
 
 // Replaces the file at `path` with `bytes` bytes of `data` in one piece, as
 // AtomicFile does. Returns 0, or -1 when anything failed (the old file is then
