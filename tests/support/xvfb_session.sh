@@ -45,6 +45,16 @@ mv_beta_on() {
 # (-displayfd) rather than taking a number chosen from outside, which another
 # server can take first; and the session starts only once a client has been
 # seen to connect. A server that never takes a client is tried again.
+#
+# The server runs with -noreset. By default an X server resets whenever its
+# last client leaves, and the reset closes every connection that has been
+# accepted but has not finished its set-up. Sessions poll the screen with
+# short-lived clients (xdpyinfo, xdotool, import) while the program starts, so
+# a program that connected just as such a client left was dropped ("could not
+# connect to display") on a busy machine.
+#
+# When the session fails, the server's log and the program's own output
+# (mv_start_program keeps it) follow its message.
 mv_xvfb_run() {
   chmod +x "$1"
   local try display server status cookie
@@ -55,7 +65,7 @@ mv_xvfb_run() {
     touch "$work/xauth"
     # The server takes every cookie of its file, whatever display it names.
     xauth -q -f "$work/xauth" add :0 . "$cookie"
-    Xvfb -displayfd 3 -nolisten tcp -auth "$work/xauth" \
+    Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$work/xauth" \
       -screen 0 "${2:-1024x768}x24" 3>"$work/xvfb.fifo" 2>"$work/xvfb.log" &
     server=$!
     display=
@@ -64,9 +74,10 @@ mv_xvfb_run() {
       xauth -q -f "$work/xauth" add ":$display" . "$cookie"
       if DISPLAY=":$display" XAUTHORITY="$work/xauth" mv_x_answers; then
         status=0
-        DISPLAY=":$display" XAUTHORITY="$work/xauth" "$1" || status=$?
+        DISPLAY=":$display" XAUTHORITY="$work/xauth" MV_SESSION_DIR="$work" "$1" || status=$?
         kill $server 2>/dev/null || true
         wait $server 2>/dev/null || true
+        [ $status -eq 0 ] || mv_session_logs ":$display"
         return $status
       fi
     fi
@@ -76,6 +87,17 @@ mv_xvfb_run() {
     wait $server 2>/dev/null || true
   done
   return 1
+}
+
+# mv_session_logs DISPLAY: prints what a failed session leaves to read: the
+# program's output and the virtual server's log.
+mv_session_logs() {
+  if [ -s "$work/program.log" ]; then
+    echo "--- the program's output:"
+    tail -n 40 "$work/program.log"
+  fi
+  echo "--- the virtual screen $1 (its log):"
+  cat "$work/xvfb.log"
 }
 
 # mv_x_answers: true once the screen in $DISPLAY answers a client (10 s at most).
@@ -158,12 +180,41 @@ sys.exit(0 if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah el
 PY
 }
 
-# mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit.
+# mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit;
+# its output goes to program.log in the test's folder.
 mv_start_program() {
   unset QT_QPA_PLATFORM
-  ASAN_OPTIONS=detect_leaks=0 "$@" &
+  ASAN_OPTIONS=detect_leaks=0 "$@" >>"$MV_SESSION_DIR/program.log" 2>&1 &
   mv_program_pid=$!
   trap 'kill $mv_program_pid 2>/dev/null || true; wait $mv_program_pid 2>/dev/null || true' EXIT
+}
+
+# mv_program_ended: when the program that mv_start_program started is no
+# longer running, prints what became of it and is true.
+mv_program_ended() {
+  local status=0
+  [ -n "${mv_program_pid:-}" ] || return 1
+  if kill -0 "$mv_program_pid" 2>/dev/null &&
+    ! grep -q '^[0-9]* (.*) Z' "/proc/$mv_program_pid/stat" 2>/dev/null; then
+    return 1
+  fi
+  # From a subshell the program is no child to wait for (127).
+  wait "$mv_program_pid" 2>/dev/null || status=$?
+  local how="it ended with status $status"
+  [ $status -ne 127 ] || how="it has ended"
+  if grep -q "could not connect to display" "$MV_SESSION_DIR/program.log" 2>/dev/null; then
+    echo "the program could not reach the screen ($how)"
+  else
+    echo "the program is no longer running ($how)"
+  fi
+  return 0
+}
+
+# mv_fail MESSAGE: ends the session with MESSAGE; but when the program has
+# ended, says that instead, since what the session waited for could never come.
+mv_fail() {
+  mv_program_ended || echo "$1"
+  exit 1
 }
 
 # mv_open_image PROGRAM IMAGE: starts PROGRAM with IMAGE and gives its main
@@ -185,7 +236,7 @@ mv_focus() {
     fi
     sleep 0.25
   done
-  echo "no window named $1"
+  mv_program_ended || echo "no window named $1"
   return 1
 }
 
@@ -198,7 +249,7 @@ mv_wait_for_picture() {
     import -window root "$shot" 2>/dev/null || continue
     /usr/bin/python3 "$MV_SUPPORT_DIR/screen_match.py" "$1" "$shot" && return 0
   done
-  echo "$(basename "$1") never appeared on the screen"
+  mv_program_ended || echo "$(basename "$1") never appeared on the screen"
   return 1
 }
 
@@ -233,7 +284,7 @@ mv_keys_until_visible() {
     id=$(mv_wait_visible "$window" 5) && { echo "$id"; return 0; }
     xdotool key Escape Escape Escape
   done
-  echo "$window never showed" >&2
+  mv_program_ended >&2 || echo "$window never showed" >&2
   return 1
 }
 
@@ -244,7 +295,7 @@ mv_wait_closed() {
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
     sleep 0.25
   done
-  echo "$1 did not close"
+  mv_program_ended || echo "$1 did not close"
   return 1
 }
 

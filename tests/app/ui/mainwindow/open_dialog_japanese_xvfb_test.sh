@@ -22,7 +22,7 @@ set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key ctrl+o
-mv_wait_visible "開く" >/dev/null || { echo "no dialog titled 開く"; exit 1; }
+mv_wait_visible "開く" >/dev/null || mv_fail "no dialog titled 開く"
 ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルの種類:" "$work/want.png"
 mv_wait_for_picture "$work/want.png"
 if [ -n "\${MV_XVFB_SHOT:-}" ]; then cp "$work/shot.png" "\$MV_XVFB_SHOT"; fi

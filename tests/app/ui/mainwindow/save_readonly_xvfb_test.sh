@@ -35,7 +35,7 @@ mv_keys_until_visible "img.bmp" alt+f a "保存" >/dev/null
 sleep 0.5
 xdotool type --delay 20 "$work/imgs/old.bmp"
 xdotool key Return
-mv_wait_visible "^MovraⅢ\\\$" >/dev/null || { echo "no overwrite question"; exit 1; }
+mv_wait_visible "^MovraⅢ\\\$" >/dev/null || mv_fail "no overwrite question"
 sleep 0.3
 xdotool key y
 mv_wait_for_picture "$work/message.png"

@@ -46,7 +46,7 @@ ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルの読み込みが失敗し�
 ASAN_OPTIONS=detect_leaks=0 "$render" "設定を保存できませんでした。" "$work/notsaved.png"
 
 mv_start_program "$work/bin/$(basename "$program")" "$work/pipe.bmp"
-box=\$(message_box) || { echo "no message: the program blocked on the pipe"; exit 1; }
+box=\$(message_box) || mv_fail "no message: the program blocked on the pipe"
 [ "\$(main_windows)" -ge 2 ] || { echo "no main window beside the message"; exit 1; }
 mv_wait_for_picture "$work/refused.png"
 xdotool windowfocus --sync "\$box"
@@ -57,7 +57,7 @@ for i in \$(seq 1 40); do [ "\$(main_windows)" -eq 1 ] && break; sleep 0.25; don
 # The program still works: a real image through the open dialog.
 mv_focus "^MovraⅢ\\\$"
 xdotool key ctrl+o
-mv_wait_visible "開く" >/dev/null || { echo "no open dialog"; exit 1; }
+mv_wait_visible "開く" >/dev/null || mv_fail "no open dialog"
 sleep 0.3
 xdotool type --delay 20 "$work/img.bmp"
 xdotool key Return
