@@ -63,14 +63,41 @@ set -u
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")"
 keys() { sleep 0.7; xdotool key --clearmodifiers "\$@"; }
+# other_window SECONDS KNOWN...: waits for a visible window that is none of
+# KNOWN, gives it the keyboard and prints its id. The board's message is
+# named like the main window, so windows are told apart by their ids.
+other_window() {
+  local i w seconds=\$1
+  shift
+  for i in \$(seq 1 \$((4 * seconds))); do
+    for w in \$(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+      [[ " \$* " == *" \$w "* ]] && continue
+      xdotool windowfocus --sync "\$w" 2>/dev/null || true
+      echo "\$w"
+      return 0
+    done
+    sleep 0.25
+  done
+  return 1
+}
 # The searches retry: xdotool fails when a window goes while it looks.
-mv_wait_visible '^MovraⅢ\$' 30 >/dev/null || exit 1
+main=\$(mv_wait_visible '^MovraⅢ\$' 30) || mv_fail "no main window"
 sleep 1
-keys alt+f           # the File menu: Open is highlighted
-keys $downs Return   # the capture action (Save as is off without an image)
+# Menus open at their own pace on a busy machine: the way is tried again
+# until the board's message shows.
+box=
+for try in 1 2 3 4 5; do
+  xdotool windowfocus --sync "\$main" 2>/dev/null || true
+  keys alt+f           # the File menu: Open is highlighted
+  keys $downs Return   # the capture action (Save as is off without an image)
+  box=\$(other_window 10 "\$main") && break
+  xdotool key Escape Escape Escape
+done
+[ -n "\$box" ] || mv_fail "the capture action showed no message"
 keys Return          # the board cannot be opened: OK
+other_window 30 "\$main" "\$box" >/dev/null || mv_fail "no test-mode question"
 keys y               # test mode? Yes
-mv_wait_visible '^$title\$' 30 >/dev/null || exit 1
+mv_wait_visible '^$title\$' 30 >/dev/null || mv_fail "no capture dialog titled $title"
 keys space           # Start has the focus
 for i in \$(seq 1 20); do
   sleep 0.5
