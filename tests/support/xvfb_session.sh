@@ -100,10 +100,10 @@ mv_session_logs() {
   cat "$work/xvfb.log"
 }
 
-# mv_x_answers: true once the screen in $DISPLAY answers a client (10 s at most).
+# mv_x_answers: true once the screen in $DISPLAY answers a client (30 s at most).
 mv_x_answers() {
   local i
-  for i in $(seq 1 40); do
+  for i in $(seq 1 120); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.25
   done
@@ -138,7 +138,7 @@ PY
 mv_start_wm() {
   local i
   openbox --sm-disable >/dev/null 2>&1 &
-  for i in $(seq 1 40); do
+  for i in $(seq 1 120); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.25
   done
@@ -225,10 +225,11 @@ mv_open_image() {
   sleep 0.5
 }
 
-# mv_focus NAME: waits for a window whose name contains NAME and gives it the keyboard.
+# mv_focus NAME: waits (30 s at most) for a window whose name contains NAME
+# and gives it the keyboard.
 mv_focus() {
   local i w
-  for i in $(seq 1 40); do
+  for i in $(seq 1 120); do
     w=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
     if [ -n "$w" ]; then
       xdotool windowfocus --sync "$w"
@@ -240,11 +241,12 @@ mv_focus() {
   return 1
 }
 
-# mv_wait_for_picture WANT: screenshots until the picture WANT shows 1:1.
+# mv_wait_for_picture WANT: screenshots until the picture WANT shows 1:1
+# (a minute at most).
 mv_wait_for_picture() {
-  local i shot
+  local shot deadline=$((SECONDS + 60))
   shot=$(dirname "$1")/shot.png
-  for i in $(seq 1 40); do
+  while [ $SECONDS -lt $deadline ]; do
     sleep 0.5
     import -window root "$shot" 2>/dev/null || continue
     /usr/bin/python3 "$MV_SUPPORT_DIR/screen_match.py" "$1" "$shot" && return 0
@@ -253,12 +255,12 @@ mv_wait_for_picture() {
   return 1
 }
 
-# mv_wait_visible NAME [SECONDS]: waits (10 s unless told) for a visible
+# mv_wait_visible NAME [SECONDS]: waits (30 s unless told) for a visible
 # window whose name matches NAME, gives it the keyboard and prints its id;
 # fails when none came.
 mv_wait_visible() {
   local i w
-  for i in $(seq 1 $((4 * ${2:-10}))); do
+  for i in $(seq 1 $((4 * ${2:-30}))); do
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     if [ -n "$w" ]; then
       xdotool windowfocus --sync "$w" 2>/dev/null || true
@@ -281,22 +283,34 @@ mv_keys_until_visible() {
     mv_focus "$main" >/dev/null
     sleep 0.5
     for key in "${@:1:$#-1}"; do xdotool key "$key"; sleep 0.4; done
-    id=$(mv_wait_visible "$window" 5) && { echo "$id"; return 0; }
+    id=$(mv_wait_visible "$window" 10) && { echo "$id"; return 0; }
     xdotool key Escape Escape Escape
   done
   mv_program_ended >&2 || echo "$window never showed" >&2
   return 1
 }
 
-# mv_wait_closed NAME: waits up to 10 s until no visible window matches NAME.
+# mv_wait_closed NAME: waits up to 30 s until no visible window matches NAME.
 mv_wait_closed() {
   local i
-  for i in $(seq 1 40); do
+  for i in $(seq 1 120); do
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
     sleep 0.25
   done
   mv_program_ended || echo "$1 did not close"
   return 1
+}
+
+# mv_type_path DIALOG PATH: waits for the file dialog named DIALOG, types
+# PATH over its name and presses Enter, and waits until the dialog has gone.
+# Keys pressed before the dialog has the keyboard would go to the window
+# under it, which on a busy machine is still there for seconds.
+mv_type_path() {
+  mv_wait_visible "$1" >/dev/null || mv_fail "no file dialog named $1"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  mv_wait_closed "$1"
 }
 
 # mv_close_window NAME: asks the visible window whose name matches NAME to

@@ -23,8 +23,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
-xdotool key alt+p; sleep 0.3; xdotool key m; sleep 0.3; xdotool key m
-mv_focus "白黒2値化 オプション"
+mv_keys_until_visible img.bmp alt+p m m "白黒2値化 オプション" >/dev/null
 xdotool key alt+t; sleep 0.2; xdotool key Tab; sleep 0.2
 xdotool key ctrl+a; xdotool type 60; sleep 0.2; xdotool key Return
 mv_wait_for_picture "$work/want.png"

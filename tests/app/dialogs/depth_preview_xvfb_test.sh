@@ -34,35 +34,51 @@ PY
 same_picture() {
   /usr/bin/python3 -c 'import sys; from PIL import Image, ImageChops; sys.exit(ImageChops.difference(Image.open(sys.argv[1]).convert("RGB"), Image.open(sys.argv[2]).convert("RGB")).getbbox() is not None)' "\$1" "\$2"
 }
+# status_bar_until W OUT same|differs THAN: looks at the status bar until it
+# is the same as or differs from the picture THAN (30 s at most); the bar
+# is drawn at the program's own pace after the picture.
+status_bar_until() {
+  local i
+  for i in \$(seq 1 60); do
+    status_bar "\$1" "\$2"
+    if same_picture "\$2" "\$4"; then [ "\$3" = same ] && return 0; else [ "\$3" = differs ] && return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
 mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool mousemove 0 0
 main=\$(mv_wait_visible "img.bmp")
 mv_wait_for_picture "$work/img.bmp"
+# The 8-bit status bar, once two looks agree.
 status_bar "\$main" "$work/status8.png"
-xdotool key alt+p; sleep 0.3; xdotool key m; sleep 0.3; xdotool key 1
-dialog=\$(mv_wait_visible "階調変換 オプション")
+for i in \$(seq 1 30); do
+  sleep 1
+  status_bar "\$main" "$work/status8b.png"
+  same_picture "$work/status8.png" "$work/status8b.png" && break
+  cp "$work/status8b.png" "$work/status8.png"
+done
+dialog=\$(mv_keys_until_visible "img.bmp" alt+p m 1 "階調変換 オプション")
 xdotool windowmove "\$dialog" 560 0  # off the picture, which the previews change
 xdotool windowfocus --sync "\$dialog"
-sleep 0.3
-xdotool key alt+m; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.3
-xdotool key alt+i; sleep 0.3
-xdotool key alt+p
+xdotool key alt+m Down Down   # the table method
+xdotool key alt+i             # the table inverted
+xdotool key alt+p             # the first preview
 mv_wait_for_picture "$work/want.png"
-xdotool key alt+p; sleep 0.5
+xdotool key alt+p             # the second
 xdotool key Return
 mv_wait_closed "階調変換 オプション"
 sleep 0.5
-kill -0 \$mv_program_pid || { echo "the program ended after OK"; exit 1; }
+kill -0 \$mv_program_pid || mv_fail "the program ended after OK"
 mv_wait_for_picture "$work/want.png"
-status_bar "\$main" "$work/status16.png"
-if same_picture "$work/status8.png" "$work/status16.png"; then echo "the status bar still shows the 8-bit image"; exit 1; fi
+status_bar_until "\$main" "$work/status16.png" differs "$work/status8.png" ||
+  mv_fail "the status bar still shows the 8-bit image"
 cp "$work/shot.png" "$work/after_ok.png"
 xdotool windowfocus --sync "\$main"
 xdotool key ctrl+z
 mv_wait_for_picture "$work/img.bmp"
-sleep 0.3
-status_bar "\$main" "$work/status_undo.png"
-same_picture "$work/status8.png" "$work/status_undo.png" || { echo "undo left another status bar"; exit 1; }
+status_bar_until "\$main" "$work/status_undo.png" same "$work/status8.png" ||
+  mv_fail "undo left another status bar"
 kill -0 \$mv_program_pid
 SH
 mv_xvfb_run "$work/run.sh"

@@ -15,8 +15,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
-xdotool key alt+s; sleep 0.3; xdotool key h
-mv_focus "ヒストグラム"
+mv_keys_until_visible img.bmp alt+s h "ヒストグラム" >/dev/null
 mv_wait_for_picture "$work/want.png"
 SH
 mv_xvfb_run "$work/run.sh"

@@ -19,25 +19,10 @@ from PIL import Image
 y, x = np.mgrid[0:120, 0:150]
 Image.fromarray(((x * 3 + y * 2) % 256).astype(np.uint8)).save(sys.argv[1])
 PY
-cat > "$work/run.sh" <<SH
-#!/usr/bin/env bash
-set -euo pipefail
-source "$support/xvfb_session.sh"
-mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
-sleep 0.3
-xdotool key alt+s; sleep 0.2; xdotool key End; sleep 0.5
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab; sleep 0.2
-xdotool key ctrl+a; xdotool type 1; sleep 0.2
-xdotool key alt+t; sleep 1
-xdotool key alt+e; sleep 0.2; xdotool key Down; sleep 1
-import -window "\$dialog" "$work/dialog.png"
-SH
-mv_xvfb_run "$work/run.sh"
 # Every box of the dialog filled white (the edit boxes) or with the dialog's
 # own face (the read-only and disabled ones) read by tesseract; the gain box
 # must read as the number's leading digits.
-/usr/bin/python3 - "$work/dialog.png" <<'PY'
+cat > "$work/read_boxes.py" <<'PY'
 import os
 import subprocess
 import sys
@@ -70,3 +55,23 @@ print("the edit boxes read:", read)
 if not any(t.startswith("0.0003844") for t in read):
     sys.exit("no box shows the gain's leading digits 0.0003844")
 PY
+cat > "$work/run.sh" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+source "$support/xvfb_session.sh"
+mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
+dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
+xdotool key alt+s End                                   # 51 x 51
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab     # the fill box
+xdotool key ctrl+a; xdotool type 1; xdotool key alt+t   # every cell 1
+xdotool key alt+e Down                                  # gain correction on
+# The dialog takes the keys at its own pace: its boxes are read until the
+# gain shows (a busy machine may need several looks).
+for i in \$(seq 1 20); do
+  sleep 1
+  import -window "\$dialog" "$work/dialog.png"
+  /usr/bin/python3 "$work/read_boxes.py" "$work/dialog.png" && exit 0
+done
+exit 1
+SH
+mv_xvfb_run "$work/run.sh"

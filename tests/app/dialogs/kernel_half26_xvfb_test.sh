@@ -25,16 +25,14 @@ set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
 dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
-sleep 0.3
-xdotool key alt+s; sleep 0.2; xdotool key End; sleep 0.5
-xdotool key shift+Tab shift+Tab; sleep 0.2; xdotool key space; sleep 1.5
-xdotool key ctrl+a; xdotool type --delay 20 "$work/k26.txt"; sleep 0.3; xdotool key Return; sleep 1.5
-import -window "\$dialog" "$work/dialog.png"
-if [ -n "\${MV_XVFB_SHOT:-}" ]; then cp "$work/dialog.png" "\$MV_XVFB_SHOT"; fi
-mv_focus "カスタムフィルタ オプション"; sleep 0.3
-xdotool key Tab; sleep 0.2; xdotool key space; sleep 1.5
-xdotool key ctrl+a; xdotool type --delay 20 "$work/saved.txt"; sleep 0.3; xdotool key Return
-for i in \$(seq 1 40); do [ -s "$work/saved.txt" ] && break; sleep 0.25; done
+xdotool key alt+s End                   # 51 x 51
+xdotool key shift+Tab shift+Tab space   # the open button
+mv_type_path "開く" "$work/k26.txt"
+mv_focus "カスタムフィルタ オプション"
+if [ -n "\${MV_XVFB_SHOT:-}" ]; then sleep 1; import -window "\$dialog" "\$MV_XVFB_SHOT"; fi
+xdotool key Tab space                   # the save button
+mv_type_path "名前を付けて保存" "$work/saved.txt"
+for i in \$(seq 1 120); do [ -s "$work/saved.txt" ] && break; sleep 0.25; done
 SH
 mv_xvfb_run "$work/run.sh"
 /usr/bin/python3 - "$work/saved.txt" <<'PY'

@@ -28,13 +28,13 @@ set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 # G selects the first of the two G items; Enter opens its sub-menu.
-xdotool key alt+p; sleep 0.3; xdotool key g; sleep 0.3; xdotool key Return; sleep 0.3; xdotool key s
-mv_focus "リサイズ オプション"
-xdotool key alt+t; sleep 0.2; xdotool key ctrl+a; xdotool type 0; sleep 0.2; xdotool key Return
-sleep 1
+mv_keys_until_visible img.bmp alt+p g Return s "リサイズ オプション" >/dev/null
+xdotool key alt+t ctrl+a; xdotool type 0; xdotool key Return
+mv_wait_visible "^MovraⅢ\$" >/dev/null || mv_fail "no message for the zero factor"
 xdotool key Return
+mv_wait_closed "^MovraⅢ\$"
 mv_focus "リサイズ オプション"
-xdotool key alt+t; sleep 0.2; xdotool key ctrl+a; xdotool type -- -1; sleep 0.2; xdotool key Return
+xdotool key alt+t ctrl+a; xdotool type -- -1; xdotool key Return
 mv_wait_for_picture "$work/want.png"
 SH
 mv_xvfb_run "$work/run.sh"

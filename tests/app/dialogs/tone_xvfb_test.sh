@@ -15,8 +15,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
-xdotool key alt+p; sleep 0.3; xdotool key c; sleep 0.3; xdotool key c
-mv_focus "色調補正 オプション"
+mv_keys_until_visible img.bmp alt+p c c "色調補正 オプション" >/dev/null
 sleep 0.3
 xdotool key alt+m; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.3
 xdotool key alt+i; sleep 0.5

@@ -28,27 +28,15 @@ cat > "$work/run.sh" <<'SH'
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-# menu KEYS... WINDOW: the keys from the main window until WINDOW shows.
-menu() {
-  local window=${!#} try
-  for try in 1 2 3 4 5; do
-    mv_focus "img.bmp"
-    for key in "${@:1:$#-1}"; do xdotool key "$key"; sleep 0.3; done
-    mv_wait_visible "$window" 5 >/dev/null && return 0
-    xdotool key Escape Escape
-  done
-  echo "$window never showed"
-  return 1
-}
 mv_start_program "$work/bin/movra32" "$work/img.bmp"
 mv_focus "img.bmp"
 # View menu: show the beta functions, then close the note that says so
 # (the hidden pixel-value window has the same title, so only a visible one).
-menu alt+v b "^MovraⅢ$"
+mv_keys_until_visible img.bmp alt+v b "^MovraⅢ$" >/dev/null
 xdotool key Return
 mv_wait_closed "^MovraⅢ$"
 # Tools menu: the plug-in's sub-menu, its first function (8-bit gray).
-menu alt+t Right Return "^演算$"
+mv_keys_until_visible img.bmp alt+t Right Return "^演算$" >/dev/null
 # The operand through the open button beside the file box.
 xdotool key alt+i Tab space
 mv_wait_visible "^開く$" >/dev/null

@@ -17,6 +17,16 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
+# stacked_above UPPER LOWER: the window manager restacks at its own pace;
+# UPPER must come above LOWER within 10 s.
+stacked_above() {
+  local i
+  for i in \$(seq 1 20); do
+    mv_stacked_above "\$1" "\$2" && return 0
+    sleep 0.5
+  done
+  return 1
+}
 mv_start_wm
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key F2
@@ -25,8 +35,7 @@ mv_focus "img.bmp"
 xdotool key F3
 hist=\$(mv_wait_visible "ヒストグラム")
 mv_windows_overlap "\$hist" "\$dump" || { echo "the histogram window does not overlap the pixel-value window"; exit 1; }
-sleep 0.5
-mv_stacked_above "\$hist" "\$dump" || { echo "the histogram window is below the pixel-value window"; exit 1; }
+stacked_above "\$hist" "\$dump" || { echo "the histogram window is below the pixel-value window"; exit 1; }
 mv_wait_for_picture "$work/want.png"
 xdotool key Escape
 mv_wait_closed "ヒストグラム"
@@ -34,8 +43,7 @@ mv_focus "img.bmp"
 xdotool key ctrl+o
 open=\$(mv_wait_visible "^Open\$|^開く\$")
 mv_windows_overlap "\$open" "\$dump" || { echo "the open dialog does not overlap the pixel-value window"; exit 1; }
-sleep 0.5
-mv_stacked_above "\$open" "\$dump" || { echo "the open dialog is below the pixel-value window"; exit 1; }
+stacked_above "\$open" "\$dump" || { echo "the open dialog is below the pixel-value window"; exit 1; }
 xdotool key Escape
 SH
 mv_xvfb_run "$work/run.sh"

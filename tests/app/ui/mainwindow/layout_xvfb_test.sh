@@ -43,13 +43,18 @@ def picture_found(rgba):
     opaque = rgba[:, :, 3] == 255
     colour = rgba[:, :, :3]
     h, w = opaque.shape
-    y0, x0 = np.argwhere(opaque)[0]
-    for cy, cx in np.argwhere(np.all(shot == colour[y0, x0], axis=-1)) - (y0, x0):
-        if cy < 0 or cx < 0 or cy + h > shot.shape[0] or cx + w > shot.shape[1]:
-            continue
-        if np.array_equal(shot[cy:cy + h, cx:cx + w][opaque], colour[opaque]):
-            return True
-    return False
+    points = np.argwhere(opaque)
+    y0, x0 = points[0]
+    cy, cx = (np.argwhere(np.all(shot == colour[y0, x0], axis=-1)) - (y0, x0)).T
+    fits = (cy >= 0) & (cx >= 0) & (cy + h <= shot.shape[0]) & (cx + w <= shot.shape[1])
+    cy, cx = cy[fits], cx[fits]
+    # Candidates are thinned out all at once on a few of the opaque pixels
+    # before the few left are compared whole: a common colour makes
+    # thousands of them.
+    for py, px in points[np.linspace(0, len(points) - 1, 16).astype(int)]:
+        keep = np.all(shot[cy + py, cx + px] == colour[py, px], axis=-1)
+        cy, cx = cy[keep], cx[keep]
+    return any(np.array_equal(shot[y:y + h, x:x + w][opaque], colour[opaque]) for y, x in zip(cy, cx))
 
 def ink(a):
     return a.sum(axis=-1) < 383
@@ -86,7 +91,8 @@ source "$support/xvfb_session.sh"
 ASAN_OPTIONS=detect_leaks=0 "$pictures" "$work/want" " 8192×1000  (Gray 8bit) "
 mv_start_program "$work/bin/$(basename "$program")" "$work/big.bmp"
 mv_wait_visible "big.bmp" 30 >/dev/null
-for i in \$(seq 1 30); do
+deadline=\$((SECONDS + 60))
+while [ \$SECONDS -lt \$deadline ]; do
   sleep 0.5
   import -window root "$work/shot.png" 2>/dev/null || continue
   /usr/bin/python3 "$work/find.py" "$work/shot.png" "$work/want" && exit 0

@@ -31,7 +31,7 @@ source "$support/xvfb_session.sh"
 # named after the program.
 message_box() {
   local i w width
-  for i in \$(seq 1 40); do
+  for i in \$(seq 1 120); do
     for w in \$(xdotool search --onlyvisible --name "^MovraⅢ\\\$" 2>/dev/null || true); do
       width=\$(xdotool getwindowgeometry --shell "\$w" | sed -n 's/^WIDTH=//p')
       if [ "\$width" -lt 600 ]; then echo "\$w"; return 0; fi
@@ -51,7 +51,7 @@ box=\$(message_box) || mv_fail "no message: the program blocked on the pipe"
 mv_wait_for_picture "$work/refused.png"
 xdotool windowfocus --sync "\$box"
 xdotool key Return
-for i in \$(seq 1 40); do [ "\$(main_windows)" -eq 1 ] && break; sleep 0.25; done
+for i in \$(seq 1 120); do [ "\$(main_windows)" -eq 1 ] && break; sleep 0.25; done
 [ "\$(main_windows)" -eq 1 ] || { echo "the message did not close"; exit 1; }
 
 # The program still works: a real image through the open dialog.
