@@ -44,6 +44,23 @@ TagEntry DecodeEntry(const uint8_t* p, bool bigEndian) {
   return e;
 }
 
+// Values that do not fit in an entry lie at its offset. Of an entry the
+// reader takes, every value the count claims must lie inside the file: a
+// count running past the end marks a damaged directory, even when the values
+// needed come first. Other entries are never read; other readers pass over
+// such an entry too.
+bool ValuesInFile(const TiffFile& file, const TagEntry& e) {
+  switch (e.tag) {
+    case kBitsPerSample: case kStripOffsets: case kStripByteCounts:
+    case kXResolution: case kYResolution: case kColorMap:
+      break;
+    default:
+      return true;
+  }
+  const uint64_t bytes = uint64_t{e.count} * TypeBytes(e.type);
+  return bytes <= 4 || InFile(file, e.value, bytes);
+}
+
 bool ReadBitsPerSample(const Ifd& ifd, TagEntry e) {
   if (e.count <= 1) {
     g_tiff.bitsPerSample[0] = static_cast<uint16_t>(e.value);
@@ -73,8 +90,8 @@ bool ReadColorMap(const Ifd& ifd, TagEntry e) {
   // A second map would replace the first. Whether the map covers the pixels
   // matters only for a palette image, known once every entry is read.
   if (g_tiff.colourMap.values != nullptr) return false;
-  uint64_t bytes = 2 * uint64_t{e.count};
-  if (e.value > ifd.file->size || bytes > ifd.file->size - e.value) return false;
+  uint64_t bytes = 2 * uint64_t{e.count};  // read as SHORTs whatever the type says
+  if (!InFile(*ifd.file, e.value, bytes)) return false;
   auto* values = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(bytes, 1)));
   if (values == nullptr) return false;
   g_tiff.colourMap = ColourMap{values, e.count / 3, true};
@@ -84,6 +101,7 @@ bool ReadColorMap(const Ifd& ifd, TagEntry e) {
 }
 
 bool ReadEntry(Ifd* ifd, TagEntry e, const uint8_t* rawValue) {
+  if (!ValuesInFile(*ifd->file, e)) return false;
   switch (e.tag) {
     case kImageWidth:
       g_tiff.width = static_cast<int32_t>(e.value);
@@ -153,7 +171,8 @@ bool SumSamples() {
   return true;
 }
 
-// Every strip the image needs has an offset, and its rows lie inside the file.
+// Every strip the image needs has an offset, and its rows lie inside the file
+// behind the header.
 bool CheckStrips(const Ifd& ifd) {
   const TiffFile& file = *ifd.file;
   if (!g_tiff.hasStripOffsets || g_tiff.stripOffsetsCount == 0) return false;
@@ -175,10 +194,9 @@ bool CheckStrips(const Ifd& ifd) {
   const uint8_t* array = ifd.stripOffsetsRaw;
   Buffer fromFile;
   if (uint64_t{g_tiff.stripOffsetsCount} * unit > 4) {
-    uint64_t at = g_tiff.stripOffsetsValue;
-    if (at > file.size || arrayBytes > file.size - at) return false;
+    // The whole array lies inside the file (ValuesInFile), so this is small.
     fromFile.bytes = static_cast<uint8_t*>(std::malloc(arrayBytes));
-    if (fromFile.bytes == nullptr || !ReadAt(file, at, fromFile.bytes, arrayBytes)) {
+    if (fromFile.bytes == nullptr || !ReadAt(file, g_tiff.stripOffsetsValue, fromFile.bytes, arrayBytes)) {
       BufferRelease(&fromFile);
       return false;
     }
@@ -189,7 +207,9 @@ bool CheckStrips(const Ifd& ifd) {
   for (uint64_t s = 0; s < strips && ok; ++s) {
     uint32_t start = unit == 2 ? Get16(array + 2 * s, ifd.bigEndian) : Get32(array + 4 * s, ifd.bigEndian);
     uint64_t stripRows = std::min<uint64_t>(rows, height - s * rows);
-    ok = start <= file.size && stripRows <= (file.size - start) / rowBytes &&
+    // The first 8 bytes are the header; a strip there (an offset of 0 read
+    // from zeros, say) would give the header's bytes as pixels.
+    ok = start >= sizeof g_tiff.header && start <= file.size && stripRows <= (file.size - start) / rowBytes &&
          BufferAppend(&g_tiff.stripStarts, &start, sizeof start);
   }
   std::free(fromFile.bytes);

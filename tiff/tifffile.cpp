@@ -26,7 +26,7 @@ bool OpenForReading(const char* path, TiffFile* file) {
 }
 
 bool ReadAt(const TiffFile& file, uint64_t pos, void* buffer, size_t n) {
-  if (pos > file.size || n > file.size - pos) return false;
+  if (!InFile(file, pos, n)) return false;
   auto* out = static_cast<uint8_t*>(buffer);
   while (n > 0) {
     ssize_t got = pread(file.fd, out, n, static_cast<off_t>(pos));

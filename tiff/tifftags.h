@@ -30,4 +30,15 @@ enum TiffType : uint16_t {
   kTypeRational = 5,
 };
 
+// Bytes of one value of a field type; 0 for a type TIFF does not define.
+inline uint32_t TypeBytes(uint16_t type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: return 1;       // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3: case 8: return 2;                       // SHORT, SSHORT
+    case 4: case 9: case 11: case 13: return 4;     // LONG, SLONG, FLOAT, IFD
+    case 5: case 10: case 12: return 8;             // RATIONAL, SRATIONAL, DOUBLE
+    default: return 0;
+  }
+}
+
 }  // namespace zrtiff

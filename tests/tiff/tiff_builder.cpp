@@ -58,6 +58,11 @@ void TiffBuilder::SetRaw(uint16_t tag, uint16_t type, uint32_t count, uint32_t v
   fields_.insert(at, std::move(f));
 }
 
+void TiffBuilder::SetCount(uint16_t tag, uint32_t count) {
+  for (Field& f : fields_)
+    if (f.tag == tag) f.count = count;
+}
+
 void TiffBuilder::Add(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
   uint32_t count = static_cast<uint32_t>(type == kRational ? values.size() / 2 : values.size());
   fields_.push_back(Field{tag, type, count, std::move(values)});
@@ -131,6 +136,25 @@ std::vector<uint8_t> TiffBuilder::Build() const {
     }
   }
   return out;
+}
+
+std::vector<uint32_t> TiffBuilder::Values(uint16_t tag) const {
+  for (const Field& f : fields_)
+    if (f.tag == tag) return f.values;
+  return {};
+}
+
+uint32_t TiffBuilder::ValueField(uint16_t tag) const {
+  const std::vector<uint8_t> bytes = Build();
+  auto get = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | bytes[at + (big_ ? i : n - 1 - i)];
+    return v;
+  };
+  const uint32_t ifd = get(4, 4);
+  for (uint32_t i = 0, n = get(ifd, 2); i < n; ++i)
+    if (get(ifd + 2 + 12 * i, 2) == tag) return get(ifd + 2 + 12 * i + 8, 4);
+  return 0;
 }
 
 void TiffBuilder::Write(const std::string& path) const {

@@ -33,6 +33,9 @@ class TiffBuilder {
   void Set(uint16_t tag, uint16_t type, std::vector<uint32_t> values);
   // The same with a value field written as given (a bogus offset, say).
   void SetRaw(uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
+  // Writes `count` as the entry's count; its values stay as they are, so the
+  // count may claim more than they are.
+  void SetCount(uint16_t tag, uint32_t count);
   // Appends an entry even when the tag is already there.
   void Add(uint16_t tag, uint16_t type, std::vector<uint32_t> values);
   void Remove(uint16_t tag);
@@ -41,6 +44,12 @@ class TiffBuilder {
                  bool reversed = false);
   void SetVersion(uint16_t version) { version_ = version; }
   void SetIfdOffset(uint32_t offset) { ifdOffset_ = offset; }
+
+  // The values of the entry with this tag (none for a raw one or no entry).
+  std::vector<uint32_t> Values(uint16_t tag) const;
+  // The value field Build writes for the entry with this tag: the offset of
+  // its values when they do not fit in the entry.
+  uint32_t ValueField(uint16_t tag) const;
 
   std::vector<uint8_t> Build() const;
   void Write(const std::string& path) const;

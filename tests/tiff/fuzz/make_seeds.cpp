@@ -1,9 +1,12 @@
 // Writes the fuzz target's seed corpus into the folder given: small valid
-// files of every depth in both byte orders, and files of the writer.
+// files of every depth in both byte orders, files of the writer, and damaged
+// files whose arrays claim more than the file holds or whose strips start on
+// the header.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "damaged_files.h"
 #include "tiff_builder.h"
 #include "tiff_test_util.h"
 
@@ -51,6 +54,19 @@ int main(int argc, char** argv) {
     mapped.Set(320, kShort, std::vector<uint32_t>(768, 0x8080));
     mapped.Write(dir + "/seed-24map" + order + ".tif");
     n += 2;
+  }
+  for (bool big : {false, true}) {
+    const std::string order = big ? "-mm" : "-ii";
+    for (const auto* damages : {&ArrayDamages(), &HeaderStripDamages()}) {
+      for (const Damage& d : *damages) {
+        TiffBuilder b = PaletteBaseFile(big);
+        d.apply(b);
+        b.Write(dir + "/damaged-" + d.name + order + ".tif");
+        ++n;
+      }
+    }
+    StripArraysOverZeros(big).Write(dir + "/damaged-StripArraysOverZeros" + order + ".tif");
+    ++n;
   }
   std::printf("%d seeds\n", n);
   return 0;

@@ -28,6 +28,7 @@
 #include "mvplatform/usermessages.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
+#include "damaged_files.h"
 #include "dib_block.h"
 #include "frontends_fixture.h"
 
@@ -141,6 +142,53 @@ TEST_F(FrontEndsTest, BmpsFromImageMagickOpenOrAreRefusedAsTheReadmeSays) {
       EXPECT_EQ(recorder.texts(), std::vector<std::string>{c.refusal});
       ExpectUnchanged(before);
     }
+  }
+}
+
+// A TIFF whose arrays claim more than the file holds, or whose strips start
+// on the header, is refused with the read-failure message and the document
+// kept, whichever road its kind takes: gray and RGB rows go straight into the
+// image, palette files come as the library's DIB. The same files undamaged
+// open.
+TEST_F(FrontEndsTest, DamagedTiffsAreRefusedAndKeepTheImage) {
+  using tifftest::TiffBuilder;
+  struct Case {
+    std::string name;
+    TiffBuilder valid, damaged;
+    int type;  // of the valid file once opened
+  };
+  std::vector<Case> cases;
+  for (bool big : {false, true}) {
+    std::vector<uint8_t> gray(16 * 16, 77);
+    cases.push_back({big ? "gray MM" : "gray II", TiffBuilder::Image(big, 16, 16, {8}, 1, gray, 16),
+                     tifftest::StripArraysOverZeros(big), 8});
+  }
+  TiffBuilder rgb48 = TiffBuilder::Image(false, 5, 4, {16, 16, 16}, 2, std::vector<uint8_t>(120, 9), 2);
+  cases.push_back({"RGB 48", rgb48, rgb48, 48});
+  cases.back().damaged.SetCount(279, 1u << 30);
+  for (const auto* damages : {&tifftest::ArrayDamages(), &tifftest::HeaderStripDamages()}) {
+    for (const tifftest::Damage& d : *damages) {
+      cases.push_back({std::string("palette ") + d.name, tifftest::PaletteBaseFile(false),
+                       tifftest::PaletteBaseFile(false), 24});  // a colour palette
+      d.apply(cases.back().damaged);
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.valid.Write(Path("valid.tif"));
+    c.damaged.Write(Path("damaged.tif"));
+    FreshDocument();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+    EXPECT_EQ(front->OpenFile(Path("damaged.tif"), 2), -311);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルの読み込みが失敗しました。(-311)"});
+    ExpectUnchanged(before);
+    EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
+
+    recorder.Clear();
+    ASSERT_EQ(front->OpenFile(Path("valid.tif"), 2), 0);
+    EXPECT_EQ(doc->Current()->GetMain()->GetType(), c.type);
+    EXPECT_TRUE(recorder.texts().empty());
   }
 }
 
