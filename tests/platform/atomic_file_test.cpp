@@ -257,7 +257,7 @@ bool HideProc() {
          ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
 }
 
-void ExpectOnlyTheTargetLeft(const Watched& w, int besideWhileWriting) {
+void ExpectCleanReplacement(const Watched& w, int besideWhileWriting) {
   ASSERT_TRUE(w.begun);
   EXPECT_TRUE(w.written);
   EXPECT_EQ(w.mostBeside, besideWhileWriting);
@@ -278,7 +278,7 @@ TEST(AtomicFile, WhileWritingOnlyTheOldFileIsInTheFolderWhereTheFileSystemAllows
     for (bool commit : {true, false}) {
       SCOPED_TRACE(std::string(NameOf(temps)) + (commit ? ", committed" : ", abandoned"));
       const mvtest::FailNthFileStep kind(0, temps);
-      ExpectOnlyTheTargetLeft(WriteWatchingTheFolder(dir.path(), "save.dat", commit),
+      ExpectCleanReplacement(WriteWatchingTheFolder(dir.path(), "save.dat", commit),
                               temps == TempFiles::Unnamed ? 0 : 1);
     }
   }
@@ -293,7 +293,7 @@ TEST(AtomicFile, WithoutProcANamedTemporaryFileServes) {
     const std::optional<Watched> w = mvtest::RunInChild<Watched>(
         HideProc, [&] { return WriteWatchingTheFolder(dir.path(), "save.dat", commit); });
     if (!w) GTEST_SKIP() << "no mount namespace of our own";
-    ExpectOnlyTheTargetLeft(*w, 1);
+    ExpectCleanReplacement(*w, 1);
   }
 }
 
