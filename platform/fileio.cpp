@@ -1,4 +1,5 @@
-// Whole-file writes through a temporary file and a rename.
+// Whole-file writes through a temporary file and a rename; reads that
+// never block on what is not a regular file.
 #include "mvplatform/fileio.h"
 
 #include <fcntl.h>
@@ -77,13 +78,15 @@ std::atomic<unsigned> g_tempCounter{0};
 std::atomic<FileWriteFailHook> g_failHook{nullptr};
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+constexpr int kMaxNameTries = 100;
 constexpr size_t kBufferBytes = 64 * 1024;
+constexpr mode_t kNewFileMode = 0666;  // the umask decides, as for a file created in place
 
 // True when the test hook turns the step down; errno then says why.
 bool refused(FileWriteStep step) {
   FileWriteFailHook hook = g_failHook.load();
   if (hook == nullptr || hook(step) == 0) return false;
-  errno = ENOSPC;
+  errno = step == FILE_STEP_UNNAMED ? EOPNOTSUPP : ENOSPC;
   return true;
 }
 
@@ -129,13 +132,39 @@ bool resolveTarget(const std::string& path, std::string* target) {
   errno = ELOOP;
   return false;
 }
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string procPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Calls `make` with fresh names beside `target` until one is not taken yet.
+// *name keeps the name made, and is empty when none was, so that a name of
+// someone else's is never deleted.
+template <typename Make>
+bool makeFreshName(const std::string& target, std::string* name, Make make) {
+  for (int attempt = 0;; ++attempt) {
+    *name = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
+    if (make(name->c_str())) return true;
+    if (errno != EEXIST || attempt >= kMaxNameTries) {
+      name->clear();
+      return false;
+    }
+  }
+}
 }  // namespace
 
 struct AtomicFile {
   int fd = -1;
   bool failed = false;
+  // Made without a name (O_TMPFILE): a process that dies while writing
+  // leaves nothing behind. It takes a name only once complete.
+  bool unnamed = false;
   std::string target;
-  std::string temp;
+  std::string temp;  // the temporary file's name; empty while it has none
   std::unique_ptr<char[]> buffer;
   size_t buffered = 0;
 
@@ -150,8 +179,48 @@ struct AtomicFile {
     const int error = errno;
     if (fd >= 0) ::close(fd);
     fd = -1;
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     errno = error;
+  }
+
+  // A file without a name in the target's folder, where the file system
+  // makes such files and /proc is there to give it its name at the end.
+  // On any failure here a named file is tried, which tells its own error.
+  bool openUnnamed() {
+    if (refused(FILE_STEP_UNNAMED)) return false;
+    const int made = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (made < 0) return false;
+    struct stat own {};
+    struct stat seen {};
+    if (::fstat(made, &own) != 0 || ::stat(procPathOf(made).c_str(), &seen) != 0 || own.st_dev != seen.st_dev ||
+        own.st_ino != seen.st_ino) {
+      ::close(made);
+      return false;
+    }
+    fd = made;
+    unnamed = true;
+    return true;
+  }
+  bool openNamed() {
+    if (refused(FILE_STEP_CREATE)) return false;
+    return makeFreshName(target, &temp, [this](const char* name) {
+      fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+      return fd >= 0;
+    });
+  }
+  // Names the complete unnamed file beside the target, for the rename:
+  // link() cannot take the target's own name while the old file holds it.
+  bool linkUnnamed() {
+    try {
+      const std::string self = procPathOf(fd);
+      return makeFreshName(target, &temp, [&self](const char* name) {
+        return !refused(FILE_STEP_LINK) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+      });
+    } catch (const std::bad_alloc&) {
+      temp.clear();
+      errno = ENOMEM;
+      return false;
+    }
   }
 };
 
@@ -180,14 +249,7 @@ AtomicFile* AtomicFileBegin(const char* path) {
       if (::faccessat(AT_FDCWD, file->target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
     }
     file->buffer.reset(new char[kBufferBytes]);
-    if (refused(FILE_STEP_CREATE)) return nullptr;
-    for (int attempt = 0; file->fd < 0; ++attempt) {
-      file->temp = file->target + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(g_tempCounter.fetch_add(1));
-      // 0666 lets the umask decide, as for a file created in place.
-      file->fd = ::open(file->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (file->fd < 0 && (errno != EEXIST || attempt >= 100)) return nullptr;
-    }
+    if (!file->openUnnamed() && !file->openNamed()) return nullptr;
     if (exists) {
       // The owner first: a change of owner clears the set-id bits.
       if (::fchown(file->fd, old.st_uid, old.st_gid) != 0)
@@ -245,6 +307,10 @@ int AtomicFileCommit(AtomicFile* file) {
   }
   std::unique_ptr<AtomicFile> owned(file);
   bool ok = file->flush() && !refused(FILE_STEP_SYNC) && ::fsync(file->fd) == 0;
+  if (ok && file->unnamed && !file->linkUnnamed()) {
+    file->discard();
+    return -2;
+  }
   if (ok) {
     ok = ::close(file->fd) == 0;
     file->fd = -1;

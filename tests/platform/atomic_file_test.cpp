@@ -1,9 +1,16 @@
 // Files written in pieces that replace their target only when complete:
 // through symbolic links to the file they name, with the old file's
-// permissions, and never over a file that may not be written.
+// permissions, and never over a file that may not be written; while they
+// are written, with an unnamed temporary file where the file system allows
+// (nothing beside the target, even when the writer is killed) and a named
+// one where not.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,12 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "failure_injection.h"
 #include "mvplatform/fileio.h"
 #include "reference_tools.h"
 #include "unprivileged.h"
 
 namespace {
 namespace fs = std::filesystem;
+using mvtest::TempFiles;
 
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
@@ -87,11 +97,15 @@ const Target kTargets[] = {
      nullptr, 0, ELOOP},
 };
 
-class AtomicTarget : public ::testing::TestWithParam<Target> {};
+const char* NameOf(TempFiles temps) { return temps == TempFiles::Unnamed ? "Unnamed" : "NamedOnly"; }
+
+// With either kind of temporary file.
+class AtomicTarget : public ::testing::TestWithParam<std::tuple<Target, TempFiles>> {};
 
 TEST_P(AtomicTarget, WritesTheFileThePathNamesOrRefusesIt) {
-  const Target& t = GetParam();
+  const Target& t = std::get<0>(GetParam());
   if (std::string(t.name) == "ReadOnlyFileForRoot" && ::geteuid() != 0) GTEST_SKIP() << "not root";
+  const mvtest::FailNthFileStep temps(0, std::get<1>(GetParam()));
   mvtest::TempDir dir;
   t.make(dir.path());
   const std::string path = dir.file("save.dat");
@@ -105,9 +119,9 @@ TEST_P(AtomicTarget, WritesTheFileThePathNamesOrRefusesIt) {
   } else {
     ASSERT_EQ(rc, 0) << std::strerror(errno);
     EXPECT_EQ(mvtest::ReadBytes(dir.file(t.written)), kNew);
-    if (t.mode != 0) {
-      EXPECT_EQ(ModeOf(dir.file(t.written)), t.mode);
-    }
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    EXPECT_EQ(ModeOf(dir.file(t.written)), t.mode != 0 ? t.mode : 0666 & ~umask);
   }
   EXPECT_EQ(fs::is_symlink(path), wasLink) << "a link stays a link";
   std::set<std::string> after = before;
@@ -115,8 +129,12 @@ TEST_P(AtomicTarget, WritesTheFileThePathNamesOrRefusesIt) {
   EXPECT_EQ(Listing(dir.path()), after) << "no temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, AtomicTarget, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, AtomicTarget,
+                         ::testing::Combine(::testing::ValuesIn(kTargets),
+                                            ::testing::Values(TempFiles::Unnamed, TempFiles::NamedOnly)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
+                         });
 
 TEST(AtomicFile, PiecesOfAnySizeMakeTheFileAndAnAbandonedOneLeavesTheOld) {
   mvtest::TempDir dir;
@@ -161,23 +179,201 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
                         {"others.dat", 0644, false, false},
                         {"private.dat", 0600, true, true}};
   const bool root = ::geteuid() == 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.file(c.name);
-    mvtest::WriteBytes(path, kOld);
-    ::chmod(path.c_str(), c.mode);
-    if (root && c.own) ASSERT_EQ(::chown(path.c_str(), mvtest::kNobody, mvtest::kNobody), 0);
-    if (!root && !c.own) continue;  // no other user's file can be made
-    const std::optional<int> result = mvtest::RunUnprivileged([&] { return Write(path) == 0 ? 0 : errno; });
-    if (!result) GTEST_SKIP() << "cannot run as an unprivileged user";
-    EXPECT_EQ(*result, c.writable ? 0 : EACCES);
-    EXPECT_EQ(mvtest::ReadBytes(path), c.writable ? kNew : kOld);
-    EXPECT_EQ(ModeOf(path), c.mode);
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    if (root) EXPECT_EQ(st.st_uid, c.own ? mvtest::kNobody : 0u) << "the owner is kept";
+  for (TempFiles temps : {TempFiles::Unnamed, TempFiles::NamedOnly}) {
+    const mvtest::FailNthFileStep kind(0, temps);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + NameOf(temps));
+      const std::string path = dir.file(c.name);
+      mvtest::WriteBytes(path, kOld);
+      ::chmod(path.c_str(), c.mode);
+      if (root && c.own) {
+        ASSERT_EQ(::chown(path.c_str(), mvtest::kNobody, mvtest::kNobody), 0);
+      }
+      if (!root && !c.own) continue;  // no other user's file can be made
+      const std::optional<int> result = mvtest::RunUnprivileged([&] { return Write(path) == 0 ? 0 : errno; });
+      if (!result) GTEST_SKIP() << "cannot run as an unprivileged user";
+      EXPECT_EQ(*result, c.writable ? 0 : EACCES);
+      EXPECT_EQ(mvtest::ReadBytes(path), c.writable ? kNew : kOld);
+      EXPECT_EQ(ModeOf(path), c.mode);
+      struct stat st {};
+      ::stat(path.c_str(), &st);
+      if (root) {
+        EXPECT_EQ(st.st_uid, c.own ? mvtest::kNobody : 0u) << "the owner is kept";
+      }
+    }
   }
   EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"others.dat", "private.dat", "readonly.dat"}));
+}
+
+// What a writer left in the folder as it went: the most files seen beside
+// the target between its pieces, whether the target kept the old bytes all
+// the while, the results of its calls, and the folder and target after.
+struct Watched {
+  int mostBeside;
+  bool oldKeptWhileWriting;
+  bool begun;
+  bool written;
+  int commit;
+  int besideAfter;
+  bool targetAsExpected;
+};
+
+int FilesBeside(const std::string& dir, const std::string& name) {
+  std::set<std::string> names = Listing(dir);
+  return static_cast<int>(names.size()) - static_cast<int>(names.erase(name));
+}
+
+// Writes a file in pieces that reach the disk over `name` in `dir`, which
+// holds the old bytes, then commits or abandons it.
+Watched WriteWatchingTheFolder(const std::string& dir, const std::string& name, bool commit) {
+  const std::string path = dir + "/" + name;
+  mvtest::WriteBytes(path, kOld);
+  Watched w{0, true, false, true, 0, 0, false};
+  AtomicFile* file = AtomicFileBegin(path.c_str());
+  w.begun = file != nullptr;
+  if (!w.begun) return w;
+  std::vector<uint8_t> expected;
+  const std::vector<uint8_t> piece(200000, 0x5a);  // larger than the writer's buffer
+  for (int i = 0; i < 4; ++i) {
+    w.written = w.written && AtomicFileWrite(file, piece.data(), piece.size()) == 0;
+    expected.insert(expected.end(), piece.begin(), piece.end());
+    w.mostBeside = std::max(w.mostBeside, FilesBeside(dir, name));
+    w.oldKeptWhileWriting = w.oldKeptWhileWriting && mvtest::ReadBytes(path) == kOld;
+  }
+  if (commit) {
+    w.commit = AtomicFileCommit(file);
+  } else {
+    AtomicFileAbandon(file);
+  }
+  w.besideAfter = FilesBeside(dir, name);
+  w.targetAsExpected = mvtest::ReadBytes(path) == (commit ? expected : kOld);
+  return w;
+}
+
+// The child's own view of the mounts, with an empty folder over /proc, as
+// in a container or a chroot without it.
+bool HideProc() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+void ExpectCleanReplacement(const Watched& w, int besideWhileWriting) {
+  ASSERT_TRUE(w.begun);
+  EXPECT_TRUE(w.written);
+  EXPECT_EQ(w.mostBeside, besideWhileWriting);
+  EXPECT_TRUE(w.oldKeptWhileWriting);
+  EXPECT_EQ(w.commit, 0);
+  EXPECT_EQ(w.besideAfter, 0);
+  EXPECT_TRUE(w.targetAsExpected);
+}
+
+// Where the file system makes unnamed files, nothing but the target is in
+// the folder at any moment; on a file system without them (refused as one
+// would) one named file is beside the target while it is written.
+// Committed or abandoned, only the target is left.
+TEST(AtomicFile, WhileWritingOnlyTheOldFileIsInTheFolderWhereTheFileSystemAllows) {
+  mvtest::TempDir dir;
+  if (!mvtest::TakesUnnamedFiles(dir.path())) GTEST_SKIP() << "the test folder takes no unnamed files";
+  for (TempFiles temps : {TempFiles::Unnamed, TempFiles::NamedOnly}) {
+    for (bool commit : {true, false}) {
+      SCOPED_TRACE(std::string(NameOf(temps)) + (commit ? ", committed" : ", abandoned"));
+      const mvtest::FailNthFileStep kind(0, temps);
+      ExpectCleanReplacement(WriteWatchingTheFolder(dir.path(), "save.dat", commit),
+                              temps == TempFiles::Unnamed ? 0 : 1);
+    }
+  }
+}
+
+// A process without /proc cannot name an unnamed file at the end: a named
+// one serves from the start.
+TEST(AtomicFile, WithoutProcANamedTemporaryFileServes) {
+  mvtest::TempDir dir;
+  for (bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "abandoned");
+    const std::optional<Watched> w = mvtest::RunInChild<Watched>(
+        HideProc, [&] { return WriteWatchingTheFolder(dir.path(), "save.dat", commit); });
+    if (!w) GTEST_SKIP() << "no mount namespace of our own";
+    ExpectCleanReplacement(*w, 1);
+  }
+}
+
+// A failure at any step leaves the old file and nothing beside it, and the
+// call that met it says so: a commit tells the bytes (-1) from the name (-2).
+TEST(AtomicFile, AFailureAtAnyStepIsToldByTheCallThatMetIt) {
+  mvtest::TempDir dir;
+  const std::string path = dir.file("save.dat");
+  const std::vector<uint8_t> piece(100000, 0x3c);
+  for (TempFiles temps : {TempFiles::Unnamed, TempFiles::NamedOnly}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(NameOf(temps)) + ", failure " + std::to_string(n));
+      mvtest::WriteBytes(path, kOld);
+      const mvtest::FailNthFileStep fail(n, temps);
+      AtomicFile* file = AtomicFileBegin(path.c_str());
+      const bool wrote = file != nullptr && AtomicFileWrite(file, piece.data(), piece.size()) == 0;
+      int commit = 1;
+      if (wrote) {
+        commit = AtomicFileCommit(file);
+      } else if (file != nullptr) {
+        AtomicFileAbandon(file);
+      }
+      if (!fail.Failed()) {
+        EXPECT_EQ(commit, 0);
+        EXPECT_EQ(mvtest::ReadBytes(path), piece);
+        break;
+      }
+      switch (fail.FailedStep()) {
+        case FILE_STEP_CREATE: EXPECT_EQ(file, nullptr); break;
+        case FILE_STEP_WRITE: EXPECT_FALSE(wrote); break;
+        case FILE_STEP_SYNC: EXPECT_EQ(commit, -1); break;
+        case FILE_STEP_LINK:
+        case FILE_STEP_RENAME: EXPECT_EQ(commit, -2); break;
+        default: ADD_FAILURE() << "step " << fail.FailedStep();
+      }
+      EXPECT_EQ(errno, ENOSPC);
+      EXPECT_EQ(mvtest::ReadBytes(path), kOld);
+      EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"save.dat"});
+      ASSERT_LT(n, 10) << "a step fails for good";
+    }
+  }
+}
+
+// A writer killed in the middle of a large file: the old file is whole and
+// nothing is left beside it.
+TEST(AtomicFile, AWriterKilledMidwayLeavesOnlyTheOldFile) {
+  mvtest::TempDir dir;
+  if (!mvtest::TakesUnnamedFiles(dir.path())) GTEST_SKIP() << "the test folder takes no unnamed files";
+  const std::string path = dir.file("large.bmp");
+  std::vector<uint8_t> old(3 << 20);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(i * 13 >> 3);
+  mvtest::WriteBytes(path, old);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Half of a larger file, then wait for the end.
+    ::close(ready[0]);
+    AtomicFile* file = AtomicFileBegin(path.c_str());
+    const std::vector<uint8_t> piece(1 << 20, 0xa5);
+    bool ok = file != nullptr;
+    for (int i = 0; ok && i < 8; ++i) ok = AtomicFileWrite(file, piece.data(), piece.size()) == 0;
+    const char said = ok ? 'y' : 'n';
+    (void)!::write(ready[1], &said, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char said = 0;
+  const bool heard = ::read(ready[0], &said, 1) == 1;
+  ::close(ready[0]);
+  const std::set<std::string> whileWriting = Listing(dir.path());
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(heard && said == 'y') << "the writer did not get halfway";
+  EXPECT_EQ(whileWriting, std::set<std::string>{"large.bmp"});
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"large.bmp"});
+  EXPECT_TRUE(mvtest::ReadBytes(path) == old) << "the old file is not whole";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mvplatform/fileio.h"
 #include "failure_injection.h"
@@ -49,27 +50,40 @@ TEST(FileIo, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(WriteFileAtomic(nullptr, "x", 1), -1);
 }
 
+// With either kind of temporary file, every step that reaches the disk is
+// made to fail in turn, in the order the writer takes them.
 TEST(FileIo, AWriteThatFailsAtAnyStepLeavesTheOldFileAndNoTemporary) {
   mvtest::TempDir dir;
   const std::string path = dir.file("table.dat");
-  mvtest::WriteBytes(path, {1, 2, 3});
   const std::string text = "new content";
-  int n = 1;
-  for (;; ++n) {
-    SCOPED_TRACE(n);
-    mvtest::FailNthFileStep fail(n);
-    const int rc = WriteFileAtomic(path.c_str(), text.data(), text.size());
-    if (!fail.Failed()) {
-      EXPECT_EQ(rc, 0);
-      break;
+  const std::vector<int> named = {FILE_STEP_CREATE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_RENAME};
+  const std::vector<int> unnamed = {FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_LINK, FILE_STEP_RENAME};
+  struct Road {
+    mvtest::TempFiles temps;
+    std::vector<int> steps;
+  };
+  const Road roads[] = {{mvtest::TempFiles::Unnamed, mvtest::TakesUnnamedFiles(dir.path()) ? unnamed : named},
+                        {mvtest::TempFiles::NamedOnly, named}};
+  for (const Road& road : roads) {
+    mvtest::WriteBytes(path, {1, 2, 3});
+    std::vector<int> failedSteps;
+    for (int n = 1; n < 10; ++n) {
+      SCOPED_TRACE(n);
+      mvtest::FailNthFileStep fail(n, road.temps);
+      const int rc = WriteFileAtomic(path.c_str(), text.data(), text.size());
+      if (!fail.Failed()) {
+        EXPECT_EQ(rc, 0);
+        break;
+      }
+      failedSteps.push_back(fail.FailedStep());
+      EXPECT_EQ(rc, -1);
+      EXPECT_EQ(errno, ENOSPC);
+      EXPECT_EQ(mvtest::ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     }
-    EXPECT_EQ(rc, -1);
-    EXPECT_EQ(errno, ENOSPC);
-    EXPECT_EQ(mvtest::ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(failedSteps, road.steps) << "the steps, then success";
+    EXPECT_EQ(mvtest::ReadBytes(path), std::vector<uint8_t>(text.begin(), text.end()));
   }
-  EXPECT_EQ(n, 5) << "create, write, flush, rename, then success";
-  EXPECT_EQ(mvtest::ReadBytes(path), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 TEST(NumText, DoublesRoundTripExactlyAndIntegersReadLikeTheProfileReader) {

@@ -2,7 +2,11 @@
 // disk step of a whole-file write, fails while an injector is installed.
 // Header-only: a test that includes it links mvplatform.
 #pragma once
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
+#include <string>
 
 #include "mvplatform/fileio.h"
 #include "mvplatform/memblock.h"
@@ -45,11 +49,43 @@ class FailNthAllocation : public NthFailure<AllocationTag> {
   ~FailNthAllocation() { MemSetFailHook(nullptr); }
 };
 
+// The temporary files a whole-file write may make: without a name where
+// the file system allows (as it does for the tests' folders), or named
+// only, as on a file system that has no unnamed files.
+enum class TempFiles { Unnamed, NamedOnly };
+
+// Whether unnamed files can be made in `dir` and named through /proc: where
+// not, a writer takes named ones whatever TempFiles says.
+inline bool TakesUnnamedFiles(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool named = ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) == 0;
+  ::close(fd);
+  return named;
+}
+
+// Whether the file system makes unnamed files is not a step that fails: it
+// is answered by `temps` and not counted.
 struct FileStepTag {};
 class FailNthFileStep : public NthFailure<FileStepTag> {
  public:
-  explicit FailNthFileStep(int n) : NthFailure(n) { FileSetWriteFailHook([](int) { return Answer(); }); }
+  explicit FailNthFileStep(int n, TempFiles temps = TempFiles::Unnamed) : NthFailure(n) {
+    namedOnly() = temps == TempFiles::NamedOnly;
+    failedStep() = -1;
+    FileSetWriteFailHook([](int step) {
+      if (step == FILE_STEP_UNNAMED) return namedOnly() ? 1 : 0;
+      const int answer = Answer();
+      if (answer != 0) failedStep() = step;
+      return answer;
+    });
+  }
   ~FailNthFileStep() { FileSetWriteFailHook(nullptr); }
+  // The FileWriteStep that was made to fail; -1 before one was.
+  static int FailedStep() { return failedStep(); }
+
+ private:
+  static bool& namedOnly() { static bool b = false; return b; }
+  static int& failedStep() { static int s = -1; return s; }
 };
 
 }  // namespace mvtest

@@ -23,12 +23,16 @@ MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 // A file written in pieces that replaces the file at `path` only once it is
 // complete. The file replaced is the one `path` names through any symbolic
 // links (a dangling link gets its target created); the pieces go to a fresh
-// file beside it, which takes the old file's permissions (and its owner,
-// where this process may give it), and is renamed over it on commit. An
-// existing file that this user may not write, or that is not a regular
-// file, is refused before anything is written (EACCES, EISDIR, EINVAL), as
-// opening it for writing would be. A failure at any step leaves the old file
-// untouched and no temporary file behind.
+// file in the same folder, which takes the old file's permissions (and its
+// owner, where this process may give it), and is renamed over it on commit.
+// Where the file system allows, that file has no name until it is complete
+// (it is named beside the target just before the rename), so that a process
+// killed while writing leaves nothing behind; elsewhere it is a named file
+// beside the target from the start. An existing file that this user may not
+// write, or that is not a regular file, is refused before anything is
+// written (EACCES, EISDIR, EINVAL), as opening it for writing would be. A
+// failure at any step leaves the old file untouched and no temporary file
+// behind.
 typedef struct AtomicFile AtomicFile;
 
 // Starts the replacement; null (errno tells why) when it cannot be written.
@@ -58,9 +62,19 @@ MV_CLASS_EXPORT int ReadRegularFile(const char* path, size_t limit, std::string*
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 
 // Test hook: called before each step of an AtomicFile (and so of
-// WriteFileAtomic) that reaches the disk
-// with the step's number; a nonzero answer makes that step fail as a full
-// disk would (errno ENOSPC). Null removes the hook.
-enum FileWriteStep { FILE_STEP_CREATE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_RENAME };
+// WriteFileAtomic) that reaches the disk with the step's number; a nonzero
+// answer makes that step fail as a full disk would (errno ENOSPC). Asked
+// with FILE_STEP_UNNAMED before a file without a name is made, a nonzero
+// answer refuses it as a file system without such files would, and the
+// writer makes a named one (FILE_STEP_CREATE) instead; an unnamed file is
+// named (FILE_STEP_LINK) after FILE_STEP_SYNC. Null removes the hook.
+enum FileWriteStep {
+  FILE_STEP_CREATE,
+  FILE_STEP_WRITE,
+  FILE_STEP_SYNC,
+  FILE_STEP_RENAME,
+  FILE_STEP_UNNAMED,
+  FILE_STEP_LINK
+};
 typedef int (*FileWriteFailHook)(int step);
 MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

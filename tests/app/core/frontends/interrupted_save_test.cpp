@@ -1,7 +1,8 @@
 // Saves interrupted at any write: every file the program writes is written
 // once for each point at which the disk can fail (the n-th step of a
-// whole-file write, and for the TIFF library's writer a file size limit
-// at every few bytes), until a save meets no failure. A failed save leaves
+// whole-file write, with an unnamed temporary file and with a named one,
+// and for the TIFF library's writer a file size limit at every few bytes),
+// until a save meets no failure. A failed save leaves
 // the old file as it was and no temporary file beside it, and says so.
 #include <signal.h>
 #include <sys/resource.h>
@@ -92,11 +93,17 @@ class InterruptedSave : public FrontEndsTest {
     }
   }
 
+  // The n-th disk step fails, with the temporary files of a file system
+  // that makes unnamed ones, or of one that makes only named ones.
+  template <mvtest::TempFiles temps>
   static bool FailStep(int n, const std::function<bool()>& save) {
-    mvtest::FailNthFileStep fail(n);
+    mvtest::FailNthFileStep fail(n, temps);
     save();
     return fail.Failed();
   }
+  using Inject = bool (*)(int, const std::function<bool()>&);
+  static constexpr Inject kFailSteps[] = {FailStep<mvtest::TempFiles::Unnamed>,
+                                          FailStep<mvtest::TempFiles::NamedOnly>};
 
   static bool FailAllocation(int n, const std::function<bool()>& save) {
     mvtest::FailNthAllocation fail(n);
@@ -162,8 +169,10 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
   const Row rows[] = {{0, {8, 16, 24, 32, 48, 64}}, {1, {1, 8, 24}}, {2, {1, 8, 16, 24, 32, 48, 64}}};
   for (const Row& row : rows)
     for (int type : row.types) {
-      Load(type);
-      Sweep(DocumentSave(row.format, type), FailStep);
+      for (Inject failStep : kFailSteps) {
+        Load(type);
+        Sweep(DocumentSave(row.format, type), failStep);
+      }
       // The TIFF library's writes fail at a file size limit too, at every
       // few bytes.
       if (row.format == 2) {
@@ -223,10 +232,11 @@ TEST_F(InterruptedSave, SettingsTablesKernelAndResultFiles) {
        }},
       {"CSV file", Path("result.csv"), [this] { return CsvFileWrite(Path("result.csv"), "値,1\n2,3\n") == 0; }},
   };
-  for (const Writer& w : writers) {
-    Sweep(w, FailStep);
-    if (HasFailure()) return;
-  }
+  for (const Writer& w : writers)
+    for (Inject failStep : kFailSteps) {
+      Sweep(w, failStep);
+      if (HasFailure()) return;
+    }
 }
 
 }  // namespace
