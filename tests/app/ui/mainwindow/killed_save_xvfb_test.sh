@@ -28,11 +28,8 @@ set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/src/big.bmp"
 mv_keys_until_visible "big.bmp" ctrl+s "保存" >/dev/null
-sleep 0.5
-xdotool type --delay 20 "$work/out/kill.bmp"
-xdotool key Return
-mv_wait_visible "^MovraⅢ\\\$" >/dev/null || { echo "no overwrite question"; exit 1; }
-sleep 0.3
+mv_type_path "保存" "$work/out/kill.bmp"
+mv_wait_visible "^MovraⅢ\\\$" >/dev/null || mv_fail "no overwrite question"
 xdotool key y
 # The save has started once the program holds a file open in the target's
 # folder (unnamed files show there too, as "#inode (deleted)").
