@@ -2,9 +2,12 @@
 #include "mvplatform/filedialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 
 #include <mutex>
@@ -28,11 +31,24 @@ std::vector<std::pair<QString, QStringList>> FilterPairs(const std::string& filt
 
 // The open dialog looks for a name that is not there as typed with the
 // default extension, so "photo" finds photo.bmp; a name that is there, an
-// extension-less raw file, opens as typed.
+// extension-less raw file, opens as typed. Its 開く button takes every name
+// that Enter takes.
 class DefaultExtDialog : public QFileDialog {
  public:
-  DefaultExtDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& defaultExt)
-      : QFileDialog(parent, caption, folder), defaultExt_(defaultExt) {}
+  DefaultExtDialog(QWidget* parent, const QString& caption, const QString& folder, bool save,
+                   const QString& defaultExt)
+      : QFileDialog(parent, caption, folder), defaultExt_(defaultExt) {
+    // The accept mode makes the dialog's buttons anew.
+    setAcceptMode(save ? AcceptSave : AcceptOpen);
+    setFileMode(save ? AnyFile : ExistingFile);
+    auto* box = findChild<QDialogButtonBox*>();
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (save || box == nullptr || name == nullptr || box->button(QDialogButtonBox::Open) == nullptr) return;
+    openButton_ = box->button(QDialogButtonBox::Open);
+    // Runs after the dialog's own update, which was connected first.
+    connect(name, &QLineEdit::textChanged, this, [this] { KeepOpenEnabled(); });
+    openButton_->installEventFilter(this);
+  }
 
   void accept() override {
     const QStringList chosen = selectedFiles();
@@ -44,18 +60,31 @@ class DefaultExtDialog : public QFileDialog {
     QFileDialog::accept();
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == openButton_ && event->type() == QEvent::EnabledChange) KeepOpenEnabled();
+    return QFileDialog::eventFilter(watched, event);
+  }
+
  private:
+  // The toolkit greys 開く out while the name is not one its list shows
+  // ("photo" for photo.bmp, a file the filter hides), though Enter takes it:
+  // a name or a selection is enough, and a click then does what Enter does,
+  // for both end in accept().
+  void KeepOpenEnabled() {
+    if (!openButton_->isEnabled() && !selectedFiles().isEmpty()) openButton_->setEnabled(true);
+  }
+
   QString defaultExt_;
+  QPushButton* openButton_ = nullptr;
 };
 
 bool runWithQt(FileDialogRequest& request) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
   const QString caption = QString::fromStdString(request.title);
   const QString folder = QString::fromStdString(request.folder);
-  DefaultExtDialog dialog(QApplication::activeWindow(), caption, folder,
+  DefaultExtDialog dialog(QApplication::activeWindow(), caption, folder, request.save,
                           request.save ? QString() : QString::fromStdString(request.defaultExt));
-  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // Only a saved name gets the extension added: an opened one only tries it.
   if (request.save && !request.defaultExt.empty())

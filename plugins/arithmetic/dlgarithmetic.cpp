@@ -13,9 +13,9 @@
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/msgbox.h"
+#include "mvradiogroup/radiogroup.h"
 #include "operand_check.h"
 
 using mvdlg::Named;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -125,7 +127,7 @@ TEST(FileDialog, TheOpenDialogTakesANameWithoutADotAsItIs) {
     auto* model = dialog->findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     const QModelIndex root = model->index(QString::fromStdString(dir.path()));
-    QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000));
     // The model leaves out what the chosen filter does not take.
     for (int i = 0; i < model->rowCount(root); ++i) listed << model->index(i, 0, root).data().toString();
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -140,8 +142,10 @@ TEST(FileDialog, TheOpenDialogTakesANameWithoutADotAsItIs) {
 }
 
 // A name typed in the open dialog that is not there as typed is looked for
-// with the default extension; one that is there opens as typed; one that is
-// there in neither form gets the toolkit's not-found message.
+// with the default extension; one that is there opens as typed, also when the
+// filter hides it; one that is there in neither form gets the toolkit's
+// not-found message. 開く is open while a name is typed, and a click on it
+// does what Enter does.
 TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
   mvtest::TempDir dir;
   for (const char* file : {"photo.bmp", "plain", "both", "both.bmp", "photo.v2.bmp"})
@@ -154,12 +158,15 @@ TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
       {"photo", 1, "photo.bmp"},
       {"photo", 2, "photo.bmp"},
       {"plain", 2, "plain"},
+      {"plain", 1, "plain"},  // hidden by the filter
       {"both", 2, "both"},
       {"photo.v2", 2, "photo.v2.bmp"},
       {"missing", 2, nullptr},
   };
+  for (const bool click : {false, true})
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.typed) + " with filter " + std::to_string(c.filterIndex));
+    SCOPED_TRACE(std::string(c.typed) + " with filter " + std::to_string(c.filterIndex) +
+                 (click ? ", 開く clicked" : ", Enter"));
     FileDialogRequest r;
     r.folder = dir.path();
     r.filter = "BMPファイル(*.bmp)|*.bmp|全てのファイル|*.*";
@@ -169,6 +176,18 @@ TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
     const bool opened = RunQtDialog(r, [&](QFileDialog* dialog) {
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      ASSERT_NE(open, nullptr);
+      EXPECT_FALSE(open->isEnabled()) << "nothing typed or chosen yet";
+      // Typed, then Enter or a click on 開く, as a person does.
+      name->setFocus();
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+      // The folder's listing comes in while the person moves to the button.
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      const QModelIndex root = model->index(QString::fromStdString(dir.path()));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000));
+      EXPECT_TRUE(open->isEnabled());
       // The toolkit's message, should one come, is read and closed.
       QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -176,10 +195,10 @@ TEST(FileDialog, TheOpenDialogTriesTheDefaultExtensionOnATypedName) {
           box->accept();
         }
       });
-      // Typed, then Enter, as a person does.
-      name->setFocus();
-      QTest::keyClicks(name, QString::fromUtf8(c.typed));
-      QTest::keyClick(name, Qt::Key_Return);
+      if (click)
+        QTest::mouseClick(open, Qt::LeftButton);
+      else
+        QTest::keyClick(name, Qt::Key_Return);
       QCoreApplication::processEvents();  // the timer runs here when no message came
     });
     // The message names the file; its words depend on the toolkit's language.

@@ -14,9 +14,9 @@
 #include <algorithm>
 
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvparams/prmrecords.h"
 #include "mvplatform/usermessages.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

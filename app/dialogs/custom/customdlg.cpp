@@ -21,13 +21,13 @@
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/regularfile.h"
 #include "mvdialogs/textconv.h"
 #include "mvplatform/beep.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/fileio.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 using mvkernel::Index;

@@ -16,8 +16,8 @@
 #include "mvdialogs/framedbit.h"
 #include "mvdialogs/framedline.h"
 #include "mvdialogs/framedlut.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvplatform/busy_cursor.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 using mvdlg::ShowWarning;

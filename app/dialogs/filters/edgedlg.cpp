@@ -6,7 +6,7 @@
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

@@ -13,8 +13,8 @@
 
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/textconv.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

@@ -8,8 +8,8 @@
 
 #include "geomtext.h"
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/textconv.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

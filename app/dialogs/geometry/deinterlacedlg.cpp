@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

@@ -9,7 +9,7 @@
 
 #include "geomtext.h"
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

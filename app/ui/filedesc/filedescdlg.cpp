@@ -15,11 +15,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "mvimage/mvimage.h"
 #include "mvplatform/msgbox.h"
+#include "mvradiogroup/radiogroup.h"
 
 namespace {
 template <typename T>
@@ -28,11 +30,12 @@ T* named(T* widget, const char* name) {
   return widget;
 }
 
-// Auto-exclusive radio buttons cannot be unchecked one by one.
-void uncheck(QRadioButton* button) {
-  button->setAutoExclusive(false);
-  button->setChecked(false);
-  button->setAutoExclusive(true);
+// The colour types of the カラーモード items, in their order.
+constexpr uint16_t kColourTypes[] = {0, 3, 5};
+
+int colourItem(uint16_t colourType) {
+  const auto* found = std::find(std::begin(kColourTypes), std::end(kColourTypes), colourType);
+  return found == std::end(kColourTypes) ? -1 : static_cast<int>(found - std::begin(kColourTypes));
 }
 
 void message(const char* text) { MessageBoxShow(text, nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK); }
@@ -47,15 +50,21 @@ TFileDescDlg::TFileDescDlg(QWidget* parent) : QDialog(parent) {
   XSizeEdit = named(new QLineEdit(QStringLiteral("512")), "XSizeEdit");
   YLabel = named(new QLabel(QStringLiteral("高さ")), "YLabel");
   YSizeEdit = named(new QLineEdit(QStringLiteral("1024")), "YSizeEdit");
-  DepthGroupBox = named(new QGroupBox(QStringLiteral("深さ [ bit ]")), "DepthGroupBox");
+  // The shared radio group: Tab enters on the chosen item and the arrow
+  // keys move the choice, as in the option dialogs.
+  DepthGroupBox = named(new TRadioGroup(QStringLiteral("深さ [ bit ]"), {QStringLiteral("8"), QStringLiteral("16")}),
+                        "DepthGroupBox");
   DepthGroupBox->setToolTip(QStringLiteral("画像データのビットの深さを指定します。"));
-  Bit8RadioButton = named(new QRadioButton(QStringLiteral("8")), "Bit8RadioButton");
-  Bit16RadioButton = named(new QRadioButton(QStringLiteral("16")), "Bit16RadioButton");
-  ColorModeGroupBox = named(new QGroupBox(QStringLiteral("カラーモード")), "ColorModeGroupBox");
+  Bit8RadioButton = named(DepthGroupBox->Button(0), "Bit8RadioButton");
+  Bit16RadioButton = named(DepthGroupBox->Button(1), "Bit16RadioButton");
+  ColorModeGroupBox = named(
+      new TRadioGroup(QStringLiteral("カラーモード"),
+                      {QStringLiteral("グレー"), QStringLiteral("RGB"), QStringLiteral("CMYK")}),
+      "ColorModeGroupBox");
   ColorModeGroupBox->setToolTip(QStringLiteral("画像のカラーモードを指定します。"));
-  GrayRadioButton = named(new QRadioButton(QStringLiteral("グレー")), "GrayRadioButton");
-  RgbRadioButton = named(new QRadioButton(QStringLiteral("RGB")), "RgbRadioButton");
-  CmykRadioButton = named(new QRadioButton(QStringLiteral("CMYK")), "CmykRadioButton");
+  GrayRadioButton = named(ColorModeGroupBox->Button(0), "GrayRadioButton");
+  RgbRadioButton = named(ColorModeGroupBox->Button(1), "RgbRadioButton");
+  CmykRadioButton = named(ColorModeGroupBox->Button(2), "CmykRadioButton");
   PlanarCheckBox = named(new QCheckBox(QStringLiteral("プレーナ")), "PlanarCheckBox");
   BigEndianCheckBox = named(new QCheckBox(QStringLiteral("ビッグエンディアン")), "BigEndianCheckBox");
   OKBtn = named(new QPushButton(QStringLiteral("OK")), "OKBtn");
@@ -69,13 +78,6 @@ TFileDescDlg::TFileDescDlg(QWidget* parent) : QDialog(parent) {
   sizeLayout->addWidget(XSizeEdit, 0, 1);
   sizeLayout->addWidget(YLabel, 1, 0);
   sizeLayout->addWidget(YSizeEdit, 1, 1);
-  auto* depthLayout = new QVBoxLayout(DepthGroupBox);
-  depthLayout->addWidget(Bit8RadioButton);
-  depthLayout->addWidget(Bit16RadioButton);
-  auto* colourLayout = new QVBoxLayout(ColorModeGroupBox);
-  colourLayout->addWidget(GrayRadioButton);
-  colourLayout->addWidget(RgbRadioButton);
-  colourLayout->addWidget(CmykRadioButton);
   auto* choices = new QHBoxLayout;
   choices->addWidget(DepthGroupBox);
   choices->addWidget(ColorModeGroupBox);
@@ -92,12 +94,11 @@ TFileDescDlg::TFileDescDlg(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
 
-  connect(Bit8RadioButton, &QRadioButton::clicked, this, [this] { BigEndianCheckBox->setEnabled(false); });
-  connect(Bit16RadioButton, &QRadioButton::clicked, this,
-          [this] { BigEndianCheckBox->setEnabled(EnableBigEndian); });
-  connect(GrayRadioButton, &QRadioButton::clicked, this, [this] { PlanarCheckBox->setEnabled(false); });
-  for (QRadioButton* colour : {RgbRadioButton, CmykRadioButton})
-    connect(colour, &QRadioButton::clicked, this, [this] { PlanarCheckBox->setEnabled(EnablePlanar); });
+  // Big-endian applies to 16 bits only, planar samples to colour only.
+  DepthGroupBox->OnClick = [this] {
+    BigEndianCheckBox->setEnabled(EnableBigEndian && Bit16RadioButton->isChecked());
+  };
+  ColorModeGroupBox->OnClick = [this] { PlanarCheckBox->setEnabled(EnablePlanar && !GrayRadioButton->isChecked()); };
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FormCreate();
@@ -148,17 +149,15 @@ void TFileDescDlg::ShowValues() {
   QWidget* inputs[] = {XSizeEdit, YSizeEdit, Bit8RadioButton, Bit16RadioButton, GrayRadioButton,
                        RgbRadioButton, CmykRadioButton, PlanarCheckBox, BigEndianCheckBox};
   for (QWidget* w : inputs) w->setEnabled(false);
-  for (QRadioButton* r : {Bit8RadioButton, Bit16RadioButton, GrayRadioButton, RgbRadioButton, CmykRadioButton})
-    uncheck(r);
+  DepthGroupBox->SetItemIndex(-1);
+  ColorModeGroupBox->SetItemIndex(-1);
   PlanarCheckBox->setChecked(false);
   BigEndianCheckBox->setChecked(false);
 
   XSizeEdit->setText(QString::number(Desc.width));
   YSizeEdit->setText(QString::number(Desc.height));
-  (Desc.bitsPerSample == 16 ? Bit16RadioButton : Bit8RadioButton)->setChecked(true);
-  if (Desc.colourType == 0) GrayRadioButton->setChecked(true);
-  if (Desc.colourType == 3) RgbRadioButton->setChecked(true);
-  if (Desc.colourType == 5) CmykRadioButton->setChecked(true);
+  DepthGroupBox->SetItemIndex(Desc.bitsPerSample == 16 ? 1 : 0);
+  ColorModeGroupBox->SetItemIndex(colourItem(Desc.colourType));
   PlanarCheckBox->setChecked(Desc.planar != 0);
   BigEndianCheckBox->setChecked(Desc.byteOrder == 1);
 
@@ -181,7 +180,7 @@ void TFileDescDlg::OKBtnClick() {
   int height = YSizeEdit->text().toInt(&ok);
   Desc.height = ok ? height : 0;
   Desc.bitsPerSample = Desc.bitsPerSample2 = Bit8RadioButton->isChecked() ? 8 : 16;
-  Desc.colourType = RgbRadioButton->isChecked() ? 3 : CmykRadioButton->isChecked() ? 5 : 0;
+  Desc.colourType = kColourTypes[std::max(ColorModeGroupBox->ItemIndex(), 0)];
   Desc.planar = PlanarCheckBox->isEnabled() && PlanarCheckBox->isChecked() ? 1 : 0;
   Desc.byteOrder = BigEndianCheckBox->isEnabled() && BigEndianCheckBox->isChecked() ? 1 : 0;
   if (Desc.width <= 0 || Desc.height <= 0) {

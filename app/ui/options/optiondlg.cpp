@@ -12,12 +12,12 @@
 
 #include "mvdialogs/depthdlg.h"
 #include "mvdialogs/dlgcommon.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvenv/env.h"
 #include "mvparams/lutset.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/msgbox.h"
+#include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
 

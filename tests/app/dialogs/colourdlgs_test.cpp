@@ -17,7 +17,7 @@
 #include "mvdialogs/chmixerdlg.h"
 #include "mvdialogs/monodlg.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 #include "preview_window.h"
 #include "qt_test_app.h"
 #include "shown_dialog.h"

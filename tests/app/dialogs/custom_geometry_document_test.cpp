@@ -21,9 +21,9 @@
 #include "mvdialogs/customdlg.h"
 #include "mvdialogs/deinterlacedlg.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/recanvasdlg.h"
 #include "mvplatform/memblock.h"
+#include "mvradiogroup/radiogroup.h"
 #include "mvwrappers/wrappers.h"
 
 namespace {

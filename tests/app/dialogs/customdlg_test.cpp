@@ -27,9 +27,9 @@
 #include "decimal_comma_locale.h"
 #include "mvdialogs/customdlg.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/textconv.h"
 #include "mvplatform/beep.h"
+#include "mvradiogroup/radiogroup.h"
 #include "reference_tools.h"
 #include "shown_dialog.h"
 

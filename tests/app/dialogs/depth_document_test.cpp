@@ -24,8 +24,8 @@
 #include "mvdialogs/linearrangedlg.h"
 #include "mvdialogs/offsetgaindlg.h"
 #include "mvdialogs/optdlgfactory.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvparams/lutset.h"
+#include "mvradiogroup/radiogroup.h"
 #include "mvraster.h"
 #include "qt_test_app.h"
 

@@ -34,10 +34,10 @@
 #include "mvdialogs/monodlg.h"
 #include "mvdialogs/morphdlg.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/rankdlg.h"
 #include "mvdialogs/recanvasdlg.h"
 #include "mvplatform/ini.h"
+#include "mvradiogroup/radiogroup.h"
 #include "reference_tools.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "mvdialogs/edgedlg.h"
 #include "mvdialogs/morphdlg.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/rankdlg.h"
+#include "mvradiogroup/radiogroup.h"
 #include "shown_dialog.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "mvdialogs/affinedlg.h"
 #include "mvdialogs/coorddlg.h"
 #include "mvdialogs/deinterlacedlg.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvdialogs/recanvasdlg.h"
+#include "mvradiogroup/radiogroup.h"
 #include "shown_dialog.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include "image_builder.h"
 #include "message_recorder.h"
 #include "mvdialogs/postprocframe.h"
-#include "mvdialogs/radiogroup.h"
 #include "mvenv/env.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
+#include "mvradiogroup/radiogroup.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
 

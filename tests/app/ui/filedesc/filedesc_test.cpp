@@ -15,6 +15,7 @@
 
 #include "message_recorder.h"
 #include "mvfiledesc/filedescdlg.h"
+#include "mvradiogroup/radiogroup.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
 
@@ -234,4 +235,86 @@ TEST(FileDescDlg, AnAcceptedDescriptionIsCompleted) {
   EXPECT_EQ(d.Desc.totalSize, 30000);
   EXPECT_EQ(d.Desc.planar, 1);
   EXPECT_EQ(d.Desc.bitsPerSample2, 8);
+}
+
+// Tab from 高さ enters 深さ on the stored depth and Tab again enters カラーモード
+// on the stored colour mode, so Space there changes nothing; the arrow keys
+// move each choice, running its handler once per change.
+TEST(FileDescDlg, TabEntersEachGroupOnItsChoiceAndArrowsMoveIt) {
+  mvtest::TestApp();
+  const struct {
+    int bits, colour;
+    bool allow16;
+  } cases[] = {{16, 0, true}, {8, 0, true}, {16, 3, true}, {8, 5, true}, {16, 5, true}, {16, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, colour type " << c.colour << (c.allow16 ? "" : ", no 16"));
+    TFileDescDlg d;
+    d.FileName = "x.raw";
+    d.Desc = desc(4, 4, c.bits, c.colour);
+    allowAll(d);
+    d.Enable16Bit = c.allow16;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto focus = [] { return QApplication::focusWidget(); };
+    const int depth = c.bits == 16 && c.allow16 ? 1 : 0;
+    const int colour = c.colour == 3 ? 1 : c.colour == 5 ? 2 : 0;
+
+    d.YSizeEdit->setFocus();
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), d.DepthGroupBox->Button(depth));
+    QTest::keyClick(focus(), Qt::Key_Space);
+    EXPECT_EQ(d.DepthGroupBox->ItemIndex(), depth) << "Space on the chosen item keeps it";
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), d.ColorModeGroupBox->Button(colour));
+    QTest::keyClick(focus(), Qt::Key_Space);
+    EXPECT_EQ(d.ColorModeGroupBox->ItemIndex(), colour);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    QWidget* after = focus();
+    EXPECT_FALSE(d.ColorModeGroupBox->isAncestorOf(after)) << "one stop in the group";
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(focus(), d.ColorModeGroupBox->Button(colour)) << "Shift+Tab";
+
+    // Each group's arrows: away from the choice and back, one run each way,
+    // with the box that depends on the choice following it.
+    struct Group {
+      TRadioGroup* group;
+      int chosen;
+      QCheckBox* box;
+      std::function<bool(int)> boxEnabled;
+    } groups[] = {
+        {d.DepthGroupBox, depth, d.BigEndianCheckBox, [](int item) { return item == 1; }},
+        {d.ColorModeGroupBox, colour, d.PlanarCheckBox, [](int item) { return item != 0; }},
+    };
+    for (Group& g : groups) {
+      int runs = 0;
+      const std::function<void()> handler = g.group->OnClick;
+      g.group->OnClick = [&] {
+        ++runs;
+        handler();
+      };
+      g.group->Button(g.chosen)->setFocus(Qt::TabFocusReason);
+      const bool down = g.chosen + 1 < g.group->Count() && g.group->Button(g.chosen + 1)->isEnabled();
+      const bool up = g.chosen > 0;
+      if (!down && !up) {
+        QTest::keyClick(focus(), Qt::Key_Down);
+        EXPECT_EQ(g.group->ItemIndex(), g.chosen) << "a disabled item is not chosen";
+        EXPECT_EQ(runs, 0);
+        continue;
+      }
+      const int moved = down ? g.chosen + 1 : g.chosen - 1;
+      QTest::keyClick(focus(), down ? Qt::Key_Down : Qt::Key_Up);
+      EXPECT_EQ(g.group->ItemIndex(), moved);
+      EXPECT_EQ(focus(), g.group->Button(moved));
+      EXPECT_EQ(runs, 1);
+      EXPECT_EQ(g.box->isEnabled(), g.boxEnabled(moved));
+      QTest::keyClick(focus(), down ? Qt::Key_Up : Qt::Key_Down);
+      EXPECT_EQ(g.group->ItemIndex(), g.chosen);
+      EXPECT_EQ(runs, 2) << "once per change";
+      EXPECT_EQ(g.box->isEnabled(), g.boxEnabled(g.chosen));
+    }
+    pressOk(d);
+    EXPECT_EQ(d.Desc.bitsPerSample, c.allow16 ? c.bits : 8);
+    EXPECT_EQ(d.Desc.colourType, c.colour);
+  }
 }

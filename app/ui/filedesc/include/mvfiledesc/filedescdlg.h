@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TRadioGroup;
 
 class MV_CLASS_EXPORT TFileDescDlg : public QDialog {
  public:
@@ -47,10 +48,10 @@ class MV_CLASS_EXPORT TFileDescDlg : public QDialog {
   QLineEdit* XSizeEdit;
   QLabel* YLabel;
   QLineEdit* YSizeEdit;
-  QGroupBox* DepthGroupBox;
+  TRadioGroup* DepthGroupBox;
   QRadioButton* Bit8RadioButton;
   QRadioButton* Bit16RadioButton;
-  QGroupBox* ColorModeGroupBox;
+  TRadioGroup* ColorModeGroupBox;
   QRadioButton* GrayRadioButton;
   QRadioButton* RgbRadioButton;
   QRadioButton* CmykRadioButton;

@@ -1,5 +1,5 @@
 // TRadioGroup.
-#include "mvdialogs/radiogroup.h"
+#include "mvradiogroup/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QEvent>
