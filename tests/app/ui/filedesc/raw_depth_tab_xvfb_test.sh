@@ -28,11 +28,10 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")" "$work/pic.raw"
-mv_wait_visible "ファイルの詳細" 30 >/dev/null || { echo "no description dialog"; exit 1; }
-sleep 0.3
-xdotool key Tab; sleep 0.2   # 幅 -> 高さ
-xdotool key Tab; sleep 0.2   # 高さ -> 深さ
-xdotool key space; sleep 0.2
+mv_wait_visible "ファイルの詳細" >/dev/null || mv_fail "no description dialog"
+xdotool key Tab     # 幅 -> 高さ
+xdotool key Tab     # 高さ -> 深さ
+xdotool key space
 xdotool key Return
 mv_wait_closed "ファイルの詳細"
 mv_wait_for_picture "$work/want.png"

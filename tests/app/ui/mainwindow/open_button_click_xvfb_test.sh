@@ -31,23 +31,30 @@ ASAN_OPTIONS=detect_leaks=0 "$render" "開く" "$work/open.png"
 ASAN_OPTIONS=detect_leaks=0 "$render" "ファイル名" "$work/label.png"
 mv_open_image "$work/bin/$(basename "$program")" "$work/pics/start.bmp"
 xdotool key ctrl+o
-mv_wait_visible "開く" >/dev/null || { echo "no open dialog"; exit 1; }
-sleep 0.3
+mv_wait_visible "開く" >/dev/null || mv_fail "no open dialog"
 xdotool key ctrl+a
 xdotool type --delay 20 photo
 label=
 place=
-for i in \$(seq 1 20); do
+deadline=\$((SECONDS + 60))
+while [ \$SECONDS -lt \$deadline ]; do
   sleep 0.5
   import -window root "$work/shot.png" 2>/dev/null || continue
   label=\$(/usr/bin/python3 "$support/text_place.py" "$work/label.png" "$work/shot.png") || continue
   place=\$(/usr/bin/python3 "$support/text_place.py" "$work/open.png" "$work/shot.png") && break
   place=
 done
-[ -n "\$label" ] || { echo "no label ファイル名"; exit 1; }
-[ -n "\$place" ] || { echo "開く never showed enabled"; exit 1; }
+[ -n "\$label" ] || mv_fail "no label ファイル名"
+[ -n "\$place" ] || mv_fail "開く never showed enabled"
+# The list of names the toolkit suggests (a window of its own, named after
+# the program) takes the first click anywhere and closes; the button takes a
+# click only once the list has gone.
+for i in \$(seq 1 20); do
+  [ -n "\$(xdotool search --onlyvisible --name '^MovraⅢ\$' 2>/dev/null || true)" ] && break
+  sleep 0.25
+done
 xdotool mousemove \$label click 1
-sleep 0.3
+mv_wait_closed "^MovraⅢ\$"
 xdotool mousemove \$place click 1
 mv_wait_closed "開く"
 mv_wait_for_picture "$work/pics/photo.bmp"
