@@ -87,7 +87,9 @@ inline int ExpectEnterClicksEachButton(QWidget* window, const QStringList& skip 
     QTest::keyClick(window->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(window->isVisible()) << "Enter on a button closed the window";
-    if (auto* dialog = qobject_cast<QDialog*>(window)) EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+      EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
     ++tried;
     if (!window->isVisible()) return tried;
     Activate(window);
@@ -182,8 +184,11 @@ inline std::vector<QChar> ExpectSharedMenuLettersReachEachItem(QMenu* menu) {
       QTest::keyClick(menu, Qt::Key(letter.unicode()));
       order.push_back(menu->activeAction());
       reached.insert(menu->activeAction());
-      for (QAction* a : items)
-        if (a->menu()) EXPECT_FALSE(a->menu()->isVisible()) << "a shared letter opened a sub-menu";
+      for (QAction* a : items) {
+        if (a->menu()) {
+          EXPECT_FALSE(a->menu()->isVisible()) << "a shared letter opened a sub-menu";
+        }
+      }
     }
     for (QAction* a : items) EXPECT_TRUE(reached.count(a)) << a->text().toStdString() << " is never reached";
     EXPECT_EQ(order.back(), order.front()) << "after the last item the first comes again";

@@ -79,6 +79,8 @@ void SetEditReadOnly(QLineEdit* edit, bool readOnly) {
   PaintEditFace(edit);
 }
 
+void TabLeavesGrid(QAbstractItemView* grid) { grid->setTabKeyNavigation(false); }
+
 void CommitOpenEditors(QWidget* root) {
   QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr || !root->isAncestorOf(focus)) return;

@@ -44,6 +44,9 @@ TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DepthGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   DepthGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Whole rules are chosen, never cells: the arrow keys move between them and
+  // Tab goes on to the buttons.
+  mvdlg::TabLeavesGrid(DepthGrid);
   for (int r = 0; r < kMaxLineRules; ++r)
     for (int k = 0; k < 4; ++k) DepthGrid->setItem(r, k, new QTableWidgetItem);
   DepthGrid->setCurrentCell(0, 0);
@@ -75,6 +78,9 @@ TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
   Button3 = Named(new QPushButton(DeleteAction->text()), "Button3");
   Button4 = Named(new QPushButton(QStringLiteral("↑")), "Button4");
   Button5 = Named(new QPushButton(QStringLiteral("↓")), "Button5");
+  // An arrow alone says little: the tip names the action.
+  Button4->setToolTip(QStringLiteral("優先度を上げる"));
+  Button5->setToolTip(QStringLiteral("優先度を下げる"));
   auto* buttons = new QHBoxLayout(GroupBox1);
   const std::pair<QPushButton*, QAction*> pairs[] = {
       {Button1, AddAction}, {Button2, EditAction}, {Button3, DeleteAction}, {Button4, UpPriAction}, {Button5, DownPriAction}};

@@ -46,7 +46,7 @@ void AcceptDigitsOnly(QLineEdit* edit) {
 
 // The grid's in-place editor takes digits only. Tab in it keeps what was
 // typed and leaves the grid for the next control, as Tab on the grid itself
-// does: 256 rows are no place to walk through with Tab.
+// does (mvdlg::TabLeavesGrid).
 class DigitsDelegate : public QStyledItemDelegate {
  public:
   explicit DigitsDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
@@ -90,7 +90,7 @@ TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   DepthGrid->setMinimumHeight(DepthGrid->horizontalHeader()->sizeHint().height() + 16 * 20 + 4);
   DepthGrid->setItemDelegateForColumn(1, new DigitsDelegate(DepthGrid));
   DepthGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  DepthGrid->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move in it
+  mvdlg::TabLeavesGrid(DepthGrid);  // 256 rows are no place to walk through with Tab
   for (int r = 0; r < kPageEntries; ++r) {
     auto* input = new QTableWidgetItem;
     input->setFlags(Qt::ItemIsEnabled);  // the fixed column

@@ -1,7 +1,9 @@
 // Every dialog and result window of this area by keyboard: Enter on a
 // focused push button clicks that button and leaves the dialog open (the
-// buttons that end it aside), and a mnemonic that several controls share
-// reaches each of them by repeated presses.
+// buttons that end it aside), a mnemonic that several controls share
+// reaches each of them by repeated presses, and Tab passes the tone
+// dialog's grids as one stop while the kernel grid keeps it for its cells.
+// Buttons that show a picture alone carry a tip.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -14,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -80,10 +83,32 @@ std::unique_ptr<QWidget> Option(Stage& s, const Record& record) {
   return dlg;
 }
 
-std::unique_ptr<QWidget> Depth(Stage& s, int code, int method) {
+// The identity transformation; `value` for both of the coordinate dialog's inputs.
+tag_AFFINEPRM Identity(double value = 0) {
+  tag_AFFINEPRM a{};
+  a.XX = a.YY = 1;
+  a.ValueX = a.ValueY = value;
+  return a;
+}
+
+// A measurement record that selects its first measure.
+template <typename Record>
+Record FirstMeasure() {
+  Record r{};
+  r.Select = 1;
+  return r;
+}
+
+// `rules`: that many rules in every channel instead of the defaults.
+std::unique_ptr<QWidget> Depth(Stage& s, int code, int method, int rules = 0) {
   s.depth.push_back(std::make_unique<mvtest::DepthRecord>(code));
   tag_DEPTHPRM& r = s.depth.back()->r;
   r.MethodSelect = method;
+  if (rules > 0)
+    for (tag_CHANNELRULES& lines : r.Lines) {
+      lines.RuleCount = rules;
+      for (uint32_t k = 0; k < static_cast<uint32_t>(rules); ++k) lines.Rule[k] = {10 * k, 10 * k + 9, k, k};
+    }
   auto dlg = std::make_unique<TDepthOptDlg>(s.owner.handle());
   dlg->SetParams(OptCommon(), r, 0);
   return dlg;
@@ -105,9 +130,9 @@ std::vector<DialogCase> AllDialogs() {
       {"custom kernel", [](Stage& s) { return Option<TCustomOptDlg>(s, tag_CUSTOMPRM{}); }},
       {"canvas", [](Stage& s) { return Option<TReCanvasOptDlg>(s, tag_RECANVASPRM{}); }},
       {"de-interlace", [](Stage& s) { return Option<TDeInterlaceOptDlg>(s, tag_DEINTERPRM{}); }},
-      {"affine", [](Stage& s) { return Option<TAffineOptDlg>(s, tag_AFFINEPRM{1, 0, 0, 1}); }},
-      {"projections", [](Stage& s) { return Option<TAnalyLocOptDlg>(s, tag_ANALYLOCPRM{1}); }},
-      {"features", [](Stage& s) { return Option<TAnalyColOptDlg>(s, tag_ANALYCOLPRM{1}); }},
+      {"affine", [](Stage& s) { return Option<TAffineOptDlg>(s, Identity()); }},
+      {"projections", [](Stage& s) { return Option<TAnalyLocOptDlg>(s, FirstMeasure<tag_ANALYLOCPRM>()); }},
+      {"features", [](Stage& s) { return Option<TAnalyColOptDlg>(s, FirstMeasure<tag_ANALYCOLPRM>()); }},
       {"offset and gain", [](Stage&) { return std::unique_ptr<QWidget>(std::make_unique<TOffsetGainDlg>(nullptr)); }},
       {"rule", [](Stage&) { return std::unique_ptr<QWidget>(std::make_unique<TLinearRangeDlg>(nullptr)); }},
       {"histogram",
@@ -128,7 +153,7 @@ std::vector<DialogCase> AllDialogs() {
   for (int mode = 0; mode < 4; ++mode)
     cases.push_back({"coordinates", [mode](Stage& s) {
                        auto dlg = std::make_unique<TCoordinateOptDlg>(s.owner.handle());
-                       dlg->SetParams(mode, OptCommon(), tag_AFFINEPRM{1, 0, 0, 1, 0, 0, 0, 0, 1, 1});
+                       dlg->SetParams(mode, OptCommon(), Identity(1));
                        return std::unique_ptr<QWidget>(std::move(dlg));
                      }});
   // The tone dialog with each method's frame, for one channel and for three.
@@ -305,6 +330,105 @@ TEST(DialogKeys, TabLeavesTheToneTableGridAndReachesItsButtons) {
     EXPECT_TRUE(dlg->isVisible());
   }
   EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// The rule page's grid is one stop on the way through the dialog: Tab
+// enters it from the control before and leaves it for 追加, Shift+Tab goes
+// back the same way, and the arrow keys move the chosen rule. However often
+// a person tabs round the dialog, the chosen rule stays chosen, so 編集 and
+// 削除 stay enabled. For the tone dialog and both conversions.
+TEST(DialogKeys, TabPassesTheRuleGridAsOneStopAndArrowsMoveItsRule) {
+  Stage s;
+  auto focus = [] { return QApplication::focusWidget(); };
+  for (int code : {2056, 4104, 2064, 12312}) {  // tone; to 16 bits; to 8 bits; RGB tone
+    SCOPED_TRACE(code);
+    auto w = Depth(s, code, 0, 3);
+    auto* dlg = static_cast<TDepthOptDlg*>(w.get());
+    TFrameDLine* frame = dlg->FrameDLine;
+    QTableWidget* grid = frame->DepthGrid;
+    mvtest::Activate(dlg);
+    QWidget* before = grid->previousInFocusChain();
+    while (!IsTabStop(before, dlg)) before = before->previousInFocusChain();
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), grid);
+    ASSERT_EQ(frame->SelectedRow(), 1);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(grid, key);
+    EXPECT_EQ(frame->SelectedRow(), 2) << "the arrow keys move the rule";
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(focus(), frame->Button1) << "Tab leaves the grid for 追加";
+    QTest::keyClick(focus(), Qt::Key_Backtab);
+    EXPECT_EQ(focus(), grid);
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(focus(), before) << "Shift+Tab leaves it backwards";
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), grid);
+    // Round and round the dialog, as often as the fault report had it.
+    std::set<QWidget*> stops;
+    int onGrid = 0;
+    for (int press = 1; press <= 82; ++press) {
+      QTest::keyClick(focus(), Qt::Key_Tab);
+      stops.insert(focus());
+      onGrid += focus() == grid;
+      ASSERT_EQ(frame->SelectedRow(), 2) << "press " << press;
+    }
+    EXPECT_EQ(onGrid, 82 / static_cast<int>(stops.size())) << "one stop per round";
+    for (QWidget* stop : std::initializer_list<QWidget*>{grid, frame->Button1, frame->Button2, frame->Button3,
+                                                         dlg->OKBtn, dlg->CancelBtn})
+      EXPECT_TRUE(stops.count(stop)) << stop->objectName().toStdString();
+    EXPECT_TRUE(frame->Button2->isEnabled() && frame->Button3->isEnabled());
+    EXPECT_TRUE(frame->EditAction->isEnabled() && frame->DeleteAction->isEnabled());
+    EXPECT_TRUE(dlg->isVisible());
+  }
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// The kernel grid is typed in cell by cell and keeps Tab: Tab and Shift+Tab
+// walk its cells, and Tab in a cell being typed in keeps the number and
+// goes on to the next cell.
+TEST(DialogKeys, TabWalksTheKernelGridCells) {
+  Stage s;
+  auto w = Option<TCustomOptDlg>(s, tag_CUSTOMPRM{});
+  auto* dlg = static_cast<TCustomOptDlg*>(w.get());
+  mvtest::Activate(dlg);
+  QTableWidget* grid = dlg->OprGrid;
+  auto inGrid = [grid] { return QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()); };
+  grid->setFocus(Qt::TabFocusReason);
+  grid->setCurrentCell(0, 0);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->currentColumn(), 1);
+  QTest::keyClick(grid, Qt::Key_Backtab);
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->currentColumn(), 0);
+  QTest::keyClicks(grid, QStringLiteral("5"));
+  ASSERT_NE(QApplication::focusWidget(), grid) << "an editor is open";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("5"));
+  EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+// A button that shows a picture or an arrow alone names what it does in its
+// tip; the rule page's arrows in the words of their actions.
+TEST(DialogKeys, EveryPictureButtonHasATip) {
+  Stage s;
+  std::set<QString> pictures;
+  for (const DialogCase& c : AllDialogs()) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> w = c.make(s);
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      const QString text = b->text();
+      if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isLetterOrNumber(); })) continue;
+      EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+      pictures.insert(b->objectName());
+    }
+  }
+  EXPECT_EQ(pictures, (std::set<QString>{"Button4", "Button5", "OpenBitBtn", "SaveBitBtn"}));
+  auto w = Depth(s, 2056, 0);
+  TFrameDLine* frame = static_cast<TDepthOptDlg*>(w.get())->FrameDLine;
+  EXPECT_EQ(frame->Button4->toolTip(), QStringLiteral("優先度を上げる"));
+  EXPECT_EQ(frame->Button5->toolTip(), QStringLiteral("優先度を下げる"));
 }
 
 // The table page: Alt+L reaches the fill box and the load button in turn;

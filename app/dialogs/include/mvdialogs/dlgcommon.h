@@ -9,6 +9,7 @@
 
 #include "mv/export.h"
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -58,6 +59,12 @@ T* Named(T* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
+
+// A grid of many rows is one stop on the way through a dialog: a person
+// moves in it with the arrow keys, and Tab and Shift+Tab leave it for the
+// next and previous control instead of walking its cells. (A grid whose
+// cells are typed in also needs its editor to pass Tab on to the grid.)
+MV_CLASS_EXPORT void TabLeavesGrid(QAbstractItemView* grid);
 
 // Commits the text of every in-place editor open in a view below `root`, so
 // that a read step sees what the user typed even before the editor closed.
