@@ -27,7 +27,7 @@ tabs() { xdotool key --delay 60 \$(printf 'Tab %.0s' \$(seq 1 "\$1")); sleep 0.3
 # unless a rule is typed first.
 rule_dialog_opens() {
   xdotool key space
-  mv_wait_visible "変換ルール" >/dev/null || { echo "\$1: no rule dialog, the focus is elsewhere"; return 1; }
+  mv_wait_visible "変換ルール" >/dev/null || mv_fail "\$1: no rule dialog, the focus is elsewhere"
   sleep 0.3
 }
 back_to_dialog() {

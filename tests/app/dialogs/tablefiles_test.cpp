@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bounded_call.h"
@@ -177,7 +178,7 @@ TEST(TableFiles, LinesAreReadIn126CharacterPieces) {
   };
   const std::string rule = "0, 99, 0, 255";
   const std::string padded126 = rule + std::string(126 - rule.size(), ' ');
-  for (const std::string& end : {"\n", "\r\n"}) {
+  for (std::string_view end : {"\n", "\r\n"}) {
     std::istringstream in(lin(padded126 + (end == "\n" ? "" : "\r")));
     tag_CHANNELRULES file[4];
     ASSERT_EQ(ReadLinFile(in, Conv(2056), file), 0) << "126 characters are one line";

@@ -155,8 +155,11 @@ TEST(Affine, BilinearEdgesBlendTowardTheBlank) {
         black += dst.get(x, y) == 0;
       }
     EXPECT_GT(black, 150);
-    if (interpolation == 0) EXPECT_EQ(between, 0);
-    if (interpolation == 1) EXPECT_GT(between, 30);
+    if (interpolation == 0) {
+      EXPECT_EQ(between, 0);
+    } else {
+      EXPECT_GT(between, 30);
+    }
   }
 }
 

@@ -433,14 +433,18 @@ TEST_F(Road, ChangesThatReachTheImageMarkItModified) {
     SCOPED_TRACE(c.name);
     Load(8);
     ASSERT_EQ(doc->ActionExecute(10), 0);  // something to undo
-    if (c.funcId == 1) ASSERT_EQ(doc->ActionExecute(0), 0);
+    if (c.funcId == 1) {
+      ASSERT_EQ(doc->ActionExecute(0), 0);
+    }
     doc->Modified = false;  // as after a save
     ui.script = c.dialog;
     PlugIn::prepareAnswer = c.prepare;
     const auto before = CurrentSamples();
     EXPECT_EQ(doc->ActionExecute(c.funcId), c.rc);
     EXPECT_EQ(doc->Modified, c.modified);
-    if (!c.modified) EXPECT_EQ(CurrentSamples(), before);
+    if (!c.modified) {
+      EXPECT_EQ(CurrentSamples(), before);
+    }
   }
   PlugIn::prepareAnswer = 0;
 

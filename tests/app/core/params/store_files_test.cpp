@@ -299,7 +299,7 @@ TEST_F(StoreFiles, PipesAndFoldersNamedInTheIniDoNotHoldUpTheStart) {
     mvtest::ReleasePipe(dir.file("pipes/T-0.dat"));
     mvtest::ReleasePipe(dir.file("pipes/K.dat"));
   };
-  for (const std::string base : {dir.file("pipes"), dir.file("folders")}) {
+  for (const std::string& base : {dir.file("pipes"), dir.file("folders")}) {
     SCOPED_TRACE(base);
     WriteIni("[DepthGray8To8]\nLUT_Name=" + base + "/T\n[Custom]\nName=" + base + "/K.dat\n");
     auto store = NewStore();

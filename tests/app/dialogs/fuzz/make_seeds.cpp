@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
         if (variant == 1) {
           rules[c].RuleCount = static_cast<int32_t>(rng() % 17);
           for (int r = 0; r < rules[c].RuleCount; ++r)
-            rules[c].Rule[r] = {rng() % (conv.InMax() + 1), rng() % (conv.InMax() + 1), rng() % (conv.OutMax() + 1),
-                                rng() % (conv.OutMax() + 1)};
+            rules[c].Rule[r] = {static_cast<uint32_t>(rng() % (conv.InMax() + 1)),
+                                static_cast<uint32_t>(rng() % (conv.InMax() + 1)),
+                                static_cast<uint32_t>(rng() % (conv.OutMax() + 1)),
+                                static_cast<uint32_t>(rng() % (conv.OutMax() + 1))};
           for (int j = 0; j < conv.outBits; ++j) codes[c][j] = static_cast<uint8_t>(rng() % (conv.inBits + 2) | (rng() & 0x80));
         }
       }

@@ -31,7 +31,9 @@ TEST(FileRules, SaveFormatByTypeAndFilter) {
   for (const Row& r : rows) EXPECT_EQ(SaveFormat(r.type, r.filter), r.format) << r.type << "/" << r.filter;
   // And back: the filter that writes a type in a format, 0 where none does.
   for (const Row& r : rows)
-    if (r.format != kFormatNone) EXPECT_EQ(SaveFilterIndex(r.type, r.format), r.filter) << r.type << "/" << r.filter;
+    if (r.format != kFormatNone) {
+      EXPECT_EQ(SaveFilterIndex(r.type, r.format), r.filter) << r.type << "/" << r.filter;
+    }
   EXPECT_EQ(SaveFilterIndex(1, kFormatRaw), 0);
   EXPECT_EQ(SaveFilterIndex(16, kFormatBmp), 0);
   EXPECT_EQ(SaveFilterIndex(8, kFormatNone), 0);

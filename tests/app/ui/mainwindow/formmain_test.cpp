@@ -641,7 +641,9 @@ TEST_F(FormMainTest, TheDesignedSizeShowsEveryMenuToolAndStatusText) {
   for (int i = 0; i < 3; ++i) {
     const QRect r = form->StatusPanel(i)->geometry();
     EXPECT_TRUE(form->statusBar()->rect().contains(r)) << i;
-    if (i > 0) EXPECT_LT(form->StatusPanel(i - 1)->geometry().right(), r.left()) << i;
+    if (i > 0) {
+      EXPECT_LT(form->StatusPanel(i - 1)->geometry().right(), r.left()) << i;
+    }
   }
 }
 
