@@ -6,7 +6,8 @@ MV_SUPPORT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # mv_xvfb_prepare PROGRAM: skips (77) without Xvfb, xauth, xdpyinfo or
 # xdotool; sets $work to a temporary folder removed at exit, holding a copy
 # of the program's folder in $work/bin (the settings it writes stay out of
-# the build).
+# the build): hard links where the build and the temporary folder share a
+# file system, a plain copy where they do not (a /tmp of its own).
 mv_xvfb_prepare() {
   local tool
   for tool in Xvfb xauth xdpyinfo xdotool; do
@@ -14,7 +15,10 @@ mv_xvfb_prepare() {
   done
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  cp -al "$(dirname "$1")" "$work/bin"
+  if ! cp -al "$(dirname "$1")" "$work/bin" 2>/dev/null; then
+    rm -rf "$work/bin"
+    cp -a "$(dirname "$1")" "$work/bin"
+  fi
 }
 
 # mv_gray_ramp BMP INVERTED: writes the gray test picture, 150x90 pixels
@@ -33,7 +37,7 @@ PY
 }
 
 # mv_beta_on: the copied program starts with the beta functions on, from a
-# program INI of its own (the copied folder's files are links to the build's).
+# program INI of its own (the copied folder's files may be links to the build's).
 mv_beta_on() {
   rm -f "$work/bin/movra32.ini"
   printf '[Option]\nBeta=1\n' > "$work/bin/movra32.ini"
