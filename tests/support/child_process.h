@@ -17,6 +17,10 @@ namespace mvtest {
 template <typename Result>
 std::optional<Result> RunInChild(const std::function<bool()>& setUp, const std::function<Result()>& work) {
   static_assert(std::is_trivially_copyable_v<Result>);
+  struct Answer {
+    bool ready;
+    Result result;
+  };
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   const pid_t child = ::fork();
@@ -27,20 +31,14 @@ std::optional<Result> RunInChild(const std::function<bool()>& setUp, const std::
   }
   if (child == 0) {
     ::close(fds[0]);
-    struct {
-      bool ready;
-      Result result;
-    } answer{};
+    Answer answer{};
     answer.ready = setUp();
     if (answer.ready) answer.result = work();
     const bool sent = ::write(fds[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
     ::_exit(sent ? 0 : 1);
   }
   ::close(fds[1]);
-  struct {
-    bool ready;
-    Result result;
-  } answer{};
+  Answer answer{};
   const bool got = ::read(fds[0], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
   ::close(fds[0]);
   int status = 0;
