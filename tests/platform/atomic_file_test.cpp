@@ -34,17 +34,6 @@ using mvtest::TempFiles;
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
 
-std::set<std::string> Listing(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-unsigned ModeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 int Write(const std::string& path) { return WriteFileAtomic(path.c_str(), kNew.data(), kNew.size()); }
 
 struct Target {
@@ -110,7 +99,7 @@ TEST_P(AtomicTarget, WritesTheFileThePathNamesOrRefusesIt) {
   t.make(dir.path());
   const std::string path = dir.file("save.dat");
   const bool wasLink = fs::is_symlink(path);
-  const std::set<std::string> before = Listing(dir.path());
+  const std::set<std::string> before = mvtest::FileNames(dir.path());
   errno = 0;
   const int rc = Write(path);
   if (t.written == nullptr) {
@@ -121,12 +110,12 @@ TEST_P(AtomicTarget, WritesTheFileThePathNamesOrRefusesIt) {
     EXPECT_EQ(mvtest::ReadBytes(dir.file(t.written)), kNew);
     const mode_t umask = ::umask(0);
     ::umask(umask);
-    EXPECT_EQ(ModeOf(dir.file(t.written)), t.mode != 0 ? t.mode : 0666 & ~umask);
+    EXPECT_EQ(mvtest::ModeOf(dir.file(t.written)), t.mode != 0 ? t.mode : 0666 & ~umask);
   }
   EXPECT_EQ(fs::is_symlink(path), wasLink) << "a link stays a link";
   std::set<std::string> after = before;
   if (t.written != nullptr && std::string(t.written).find('/') == std::string::npos) after.insert(t.written);
-  EXPECT_EQ(Listing(dir.path()), after) << "no temporary file is left";
+  EXPECT_EQ(mvtest::FileNames(dir.path()), after) << "no temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, AtomicTarget,
@@ -159,7 +148,7 @@ TEST(AtomicFile, PiecesOfAnySizeMakeTheFileAndAnAbandonedOneLeavesTheOld) {
       AtomicFileAbandon(file);
     }
     EXPECT_EQ(mvtest::ReadBytes(path), commit ? expected : kOld);
-    EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"pieces.bin"});
+    EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{"pieces.bin"});
   }
 }
 
@@ -194,7 +183,7 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
       if (!result) GTEST_SKIP() << "cannot run as an unprivileged user";
       EXPECT_EQ(*result, c.writable ? 0 : EACCES);
       EXPECT_EQ(mvtest::ReadBytes(path), c.writable ? kNew : kOld);
-      EXPECT_EQ(ModeOf(path), c.mode);
+      EXPECT_EQ(mvtest::ModeOf(path), c.mode);
       struct stat st {};
       ::stat(path.c_str(), &st);
       if (root) {
@@ -202,7 +191,7 @@ TEST(AtomicFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
       }
     }
   }
-  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"others.dat", "private.dat", "readonly.dat"}));
+  EXPECT_EQ(mvtest::FileNames(dir.path()), (std::set<std::string>{"others.dat", "private.dat", "readonly.dat"}));
 }
 
 // What a writer left in the folder as it went: the most files seen beside
@@ -219,7 +208,7 @@ struct Watched {
 };
 
 int FilesBeside(const std::string& dir, const std::string& name) {
-  std::set<std::string> names = Listing(dir);
+  std::set<std::string> names = mvtest::FileNames(dir);
   return static_cast<int>(names.size()) - static_cast<int>(names.erase(name));
 }
 
@@ -331,7 +320,7 @@ TEST(AtomicFile, AFailureAtAnyStepIsToldByTheCallThatMetIt) {
       }
       EXPECT_EQ(errno, ENOSPC);
       EXPECT_EQ(mvtest::ReadBytes(path), kOld);
-      EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"save.dat"});
+      EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{"save.dat"});
       ASSERT_LT(n, 10) << "a step fails for good";
     }
   }
@@ -365,14 +354,14 @@ TEST(AtomicFile, AWriterKilledMidwayLeavesOnlyTheOldFile) {
   char said = 0;
   const bool heard = ::read(ready[0], &said, 1) == 1;
   ::close(ready[0]);
-  const std::set<std::string> whileWriting = Listing(dir.path());
+  const std::set<std::string> whileWriting = mvtest::FileNames(dir.path());
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(heard && said == 'y') << "the writer did not get halfway";
   EXPECT_EQ(whileWriting, std::set<std::string>{"large.bmp"});
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"large.bmp"});
+  EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{"large.bmp"});
   EXPECT_TRUE(mvtest::ReadBytes(path) == old) << "the old file is not whole";
 }
 

@@ -2,6 +2,7 @@
 // Pillow and OpenCV) from tests, with files in a private temporary folder.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 // The file's bytes as text (empty when it cannot be read).
 std::string ReadText(const std::string& path);
+// The names of the entries of a folder.
+std::set<std::string> FileNames(const std::string& dir);
+// A file's permission bits (07777); 0 when it cannot be looked at.
+unsigned ModeOf(const std::string& path);
 
 }  // namespace mvtest

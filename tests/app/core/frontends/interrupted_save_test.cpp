@@ -45,13 +45,6 @@ class FileSizeLimit {
   sighandler_t oldHandler_ = nullptr;
 };
 
-// Names of the files in a folder.
-std::set<std::string> Listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
 class InterruptedSave : public FrontEndsTest {
  protected:
   // One writer of the program: `save` writes `path` (which holds the old
@@ -75,7 +68,7 @@ class InterruptedSave : public FrontEndsTest {
     for (;; ++n) {
       SCOPED_TRACE("failure " + std::to_string(n));
       mvtest::WriteBytes(w.path, old);
-      const std::set<std::string> before = Listing(fs::path(w.path).parent_path());
+      const std::set<std::string> before = mvtest::FileNames(fs::path(w.path).parent_path());
       bool saved = false;
       const bool failed = inject(n, [&] { return saved = w.save(); });
       if (!failed) {
@@ -85,7 +78,7 @@ class InterruptedSave : public FrontEndsTest {
       }
       EXPECT_FALSE(saved) << "a failed write is never a success";
       EXPECT_EQ(mvtest::ReadBytes(w.path), old) << "the old file changed";
-      EXPECT_EQ(Listing(fs::path(w.path).parent_path()), before) << "a file was left behind";
+      EXPECT_EQ(mvtest::FileNames(fs::path(w.path).parent_path()), before) << "a file was left behind";
       if (HasFailure()) return;
     }
     if (mustFail) {

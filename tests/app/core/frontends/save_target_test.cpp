@@ -20,17 +20,6 @@ using namespace frontendstest;
 
 const std::vector<uint8_t> kOld = {'o', 'l', 'd', '\n'};
 
-unsigned ModeOf(const fs::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::set<std::string> Listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
 struct Target {
   const char* name;
   // Makes what stands at "save<suffix>" before the save, in `dir`.
@@ -94,7 +83,7 @@ TEST_P(SaveTarget, KeepsWhatTheFileWasOrRefusesIt) {
   t.make(dir, suffix);
   const std::string path = (dir / ("save" + suffix)).string();
   const bool wasLink = fs::is_symlink(path);
-  const std::set<std::string> before = Listing(dir);
+  const std::set<std::string> before = mvtest::FileNames(dir);
 
   int rc;
   if (t.unprivileged) {
@@ -122,12 +111,12 @@ TEST_P(SaveTarget, KeepsWhatTheFileWasOrRefusesIt) {
     EXPECT_EQ(doc->FileName, path);
   }
   if (t.mode != 0) {
-    EXPECT_EQ(ModeOf(t.written ? dir / (t.written + suffix) : fs::path(path)), t.mode);
+    EXPECT_EQ(mvtest::ModeOf(t.written ? dir / (t.written + suffix) : fs::path(path)), t.mode);
   }
   EXPECT_EQ(fs::is_symlink(path), wasLink) << "a link stays a link";
   std::set<std::string> after = before;
   if (t.written != nullptr) after.insert(t.written + suffix);
-  EXPECT_EQ(Listing(dir), after) << "a temporary file was left";
+  EXPECT_EQ(mvtest::FileNames(dir), after) << "a temporary file was left";
   EXPECT_EQ(Rows(*doc->Current()->GetMain()), pixels);
 }
 

@@ -11,7 +11,7 @@ program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-# The copied folder's files are links to the build's: the INI is a new file.
+# The copied folder's files may be links to the build's: the INI is a new file.
 rm -f "$work/bin/movra32.ini"
 printf '[RawDesc]\nWidth=64\nHeight=48\nDepth=16\nColor=0\nPlanar=0\nEndian=0\n' > "$work/bin/movra32.ini"
 /usr/bin/python3 - "$work/pic.raw" "$work/want.png" <<'PY'
