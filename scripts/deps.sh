@@ -6,7 +6,7 @@ set -euo pipefail
 MV_BUILD_PACKAGES=(cmake ninja-build make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev)
 MV_TEST_PACKAGES=(python3 python3-numpy python3-scipy python3-pil python3-opencv
-  libtiff-tools imagemagick clang libclang-rt-14-dev locales xvfb xauth xdotool x11-utils openbox
+  libtiff-tools imagemagick clang libclang-rt-14-dev locales xvfb xauth xdotool xclip x11-utils openbox
   tesseract-ocr)
 
 mv_install_missing() {

@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include "child_process.h"
 #include "failure_injection.h"
@@ -363,6 +367,123 @@ TEST(AtomicFile, AWriterKilledMidwayLeavesOnlyTheOldFile) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{"large.bmp"});
   EXPECT_TRUE(mvtest::ReadBytes(path) == old) << "the old file is not whole";
+}
+
+}  // namespace
+
+namespace {
+
+// A name of `bytes` bytes: "a" and then Japanese characters of three bytes
+// each, so that most cuts would fall inside a character.
+std::string LongName(size_t bytes) {
+  std::string name((bytes - 1) % 3 + 1, 'a');
+  while (name.size() < bytes) name += "画";
+  return name;
+}
+
+bool IsUtf8(const std::string& text) { return QString::fromUtf8(text).toUtf8() == QByteArray::fromStdString(text); }
+
+// Names up to the file system's limit take a save, new or over an old file,
+// with either kind of temporary file; a temporary name is cut to fit, at a
+// character's boundary.
+TEST(AtomicFile, NamesUpToTheLimitSaveAndTemporaryNamesFitIt) {
+  const long limit = ::pathconf(mvtest::TempDir().path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 0);
+  for (size_t bytes : {size_t{230}, size_t{250}, static_cast<size_t>(limit)}) {
+    mvtest::TempDir dir;
+    const std::string name = LongName(bytes);
+    const std::string path = dir.file(name);
+    for (TempFiles temps : {TempFiles::Unnamed, TempFiles::NamedOnly}) {
+      for (bool exists : {false, true}) {
+        SCOPED_TRACE(std::to_string(bytes) + " bytes, " + NameOf(temps) + (exists ? ", over a file" : ", new"));
+        const mvtest::FailNthFileStep kind(0, temps);
+        ::unlink(path.c_str());
+        if (exists) mvtest::WriteBytes(path, kOld);
+        AtomicFile* file = AtomicFileBegin(path.c_str());
+        ASSERT_NE(file, nullptr) << std::strerror(errno);
+        ASSERT_EQ(AtomicFileWrite(file, kNew.data(), kNew.size()), 0);
+        ASSERT_EQ(AtomicFileFlush(file), 0);
+        for (const std::string& seen : mvtest::FileNames(dir.path())) {
+          if (seen == name) continue;
+          EXPECT_LE(seen.size(), static_cast<size_t>(limit));
+          EXPECT_TRUE(IsUtf8(seen)) << "cut inside a character";
+          EXPECT_EQ(name.compare(0, seen.find(".tmp"), seen, 0, seen.find(".tmp")), 0) << "not the target's name";
+        }
+        ASSERT_EQ(AtomicFileCommit(file), 0) << std::strerror(errno);
+        EXPECT_EQ(mvtest::ReadBytes(path), kNew);
+        EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{name});
+      }
+    }
+  }
+}
+
+// A file with two names is written in place: nothing of the old file
+// changes and nothing is made beside it until the commit, which reserves
+// the space first; a reservation that fails, or a writer abandoned, leaves
+// the old bytes under both names. The commit's steps come in that order.
+TEST(AtomicFile, AFileWithTwoNamesIsWrittenInPlaceOnlyOnceItsSpaceIsHad) {
+  mvtest::TempDir dir;
+  const std::string path = dir.file("one.dat");
+  const std::string other = dir.file("two.dat");
+  const std::vector<uint8_t> piece(300000, 0x6b);  // larger than any buffer of the writer
+  std::vector<int> failedSteps;
+  for (int n = 0; n < 10; ++n) {  // 0: abandoned
+    SCOPED_TRACE(n);
+    ::unlink(other.c_str());
+    mvtest::WriteBytes(path, kOld);
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    const mvtest::FailNthFileStep fail(n);
+    AtomicFile* file = AtomicFileBegin(path.c_str());
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(AtomicFileWrite(file, piece.data(), piece.size()), 0);
+    ASSERT_EQ(AtomicFileFlush(file), 0);
+    EXPECT_EQ(mvtest::ReadBytes(path), kOld) << "changed before the commit";
+    EXPECT_EQ(mvtest::FileNames(dir.path()), (std::set<std::string>{"one.dat", "two.dat"}));
+    if (n == 0) {
+      AtomicFileAbandon(file);
+      EXPECT_EQ(mvtest::ReadBytes(path), kOld);
+      continue;
+    }
+    const int rc = AtomicFileCommit(file);
+    EXPECT_EQ(mvtest::FileNames(dir.path()), (std::set<std::string>{"one.dat", "two.dat"}));
+    EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(path)) << "one file, two names";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    if (!fail.Failed()) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(st.st_size, static_cast<off_t>(4 * piece.size()));
+      break;
+    }
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(errno, ENOSPC);
+    failedSteps.push_back(fail.FailedStep());
+    if (fail.FailedStep() == FILE_STEP_RESERVE) {
+      EXPECT_EQ(mvtest::ReadBytes(path), kOld);
+    }
+  }
+  // The content is written in pieces of a megabyte at most: 1.2 MB in two.
+  EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
+}
+
+// A file that a new file replaces keeps its extended attributes: the new
+// file takes them.
+TEST(AtomicFile, ExtendedAttributesStayWithTheFile) {
+  mvtest::TempDir dir;
+  const std::string path = dir.file("tagged.dat");
+  mvtest::WriteBytes(path, kOld);
+  if (::setxattr(path.c_str(), "user.origin", "camera", 6, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  struct stat old {};
+  ::stat(path.c_str(), &old);
+  ASSERT_EQ(Write(path), 0);
+  EXPECT_EQ(mvtest::ReadBytes(path), kNew);
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.origin", value, sizeof value), 6);
+  EXPECT_STREQ(value, "camera");
+  struct stat now {};
+  ::stat(path.c_str(), &now);
+  EXPECT_NE(now.st_ino, old.st_ino) << "a file of one name that a new file can stand in for is replaced";
+  EXPECT_EQ(mvtest::FileNames(dir.path()), std::set<std::string>{"tagged.dat"});
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ mv_xvfb_prepare() {
     rm -rf "$work/bin"
     cp -a "$(dirname "$1")" "$work/bin"
   fi
+  # The program writes a file with other names in place, so that every name
+  # shows what it wrote: all but the program and its libraries become
+  # copies of their own, or its settings would reach the build's.
+  local file
+  while IFS= read -r -d '' file; do
+    cp -p "$file" "$file.own" && mv -f "$file.own" "$file"
+  done < <(find "$work/bin" -type f -links +1 ! -perm -u+x ! -name '*.so' ! -name '*.so.*' ! -name '*.mvl' -print0)
 }
 
 # mv_gray_ramp BMP INVERTED: writes the gray test picture, 150x90 pixels
@@ -308,11 +315,19 @@ mv_wait_closed() {
 # mv_type_path DIALOG PATH: waits for the file dialog named DIALOG, types
 # PATH over its name and presses Enter, and waits until the dialog has gone.
 # Keys pressed before the dialog has the keyboard would go to the window
-# under it, which on a busy machine is still there for seconds.
+# under it, which on a busy machine is still there for seconds. A path with
+# characters beyond ASCII is pasted (Ctrl+V) from the clipboard instead, as
+# xdotool drops some of them when it types (a key of its own is remapped
+# for each, faster than the program sees the new key map).
 mv_type_path() {
   mv_wait_visible "$1" >/dev/null || mv_fail "no file dialog named $1"
   xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
+  if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+    printf %s "$2" | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key ctrl+v
+  else
+    xdotool type --delay 20 "$2"
+  fi
   xdotool key Return
   mv_wait_closed "$1"
 }

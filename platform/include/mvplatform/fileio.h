@@ -20,19 +20,32 @@ MV_EXPORT int OpenRegularFileForRead(const char* path);
 // The same as a stdio stream opened "rb"; null when refused or on failure.
 MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 
-// A file written in pieces that replaces the file at `path` only once it is
-// complete. The file replaced is the one `path` names through any symbolic
-// links (a dangling link gets its target created); the pieces go to a fresh
-// file in the same folder, which takes the old file's permissions (and its
-// owner, where this process may give it), and is renamed over it on commit.
-// Where the file system allows, that file has no name until it is complete
-// (it is named beside the target just before the rename), so that a process
-// killed while writing leaves nothing behind; elsewhere it is a named file
-// beside the target from the start. An existing file that this user may not
-// write, or that is not a regular file, is refused before anything is
-// written (EACCES, EISDIR, EINVAL), as opening it for writing would be. A
-// failure at any step leaves the old file untouched and no temporary file
-// behind.
+// A file written in pieces that takes the place of the file at `path` only
+// once it is complete. The file written is the one `path` names through any
+// symbolic links (a dangling link gets its target created). An existing
+// file that this user may not write, or that is not a regular file, is
+// refused before anything is written (EACCES, EISDIR, EINVAL), as opening it
+// for writing would be.
+//
+// Where a new file can stand in for the old one (there is no old file yet,
+// or it has no other name, the new file could take its owner, group,
+// permissions and extended attributes, and the folder lets us make a file),
+// the pieces go to a fresh file in the same folder that is renamed over the
+// old one on commit; the folder is then flushed to the disk too. Where the
+// file system allows, that file has no name until it is complete (it is
+// named beside the target just before the rename), so that a process killed
+// while writing leaves nothing behind; elsewhere it is a named file beside
+// the target from the start. Temporary names are cut to fit the folder's
+// limit on name length. A failure at any step leaves the old file untouched
+// and no temporary file behind.
+//
+// Everywhere else (hard links, another user's file that this user may
+// write, a folder this user may not write) the old file itself is written,
+// so that every name, the owner and the attributes stay. The pieces are
+// held until the commit, which first reserves the disk space the whole
+// content needs: a full disk or any other failure up to then leaves the old
+// file whole. Only a failure after that (a write, the new length, the flush
+// to the disk) can leave it changed, and the commit then says so.
 typedef struct AtomicFile AtomicFile;
 
 // Starts the replacement; null (errno tells why) when it cannot be written.
@@ -44,10 +57,12 @@ MV_EXPORT int AtomicFileWrite(AtomicFile* file, const void* data, size_t bytes);
 // that a caller can tell a failure of what it wrote first: 0 or -1.
 MV_EXPORT int AtomicFileFlush(AtomicFile* file);
 // Flushes the file to the disk and puts it in place: 0; -1 when the bytes
-// did not all reach the disk, -2 when the file could not take the name
-// (errno tells why). The writer is gone in every case.
+// did not all reach the disk (or, written in place, did not fit), -2 when
+// the file could not take the name (errno tells why). The writer is gone in
+// every case.
 MV_EXPORT int AtomicFileCommit(AtomicFile* file);
-// Deletes the temporary file and forgets the writer; the old file stays.
+// Deletes the temporary file (or the held content) and forgets the writer;
+// the old file stays.
 MV_EXPORT void AtomicFileAbandon(AtomicFile* file);
 
 // Reads up to `limit` bytes of the file at `path`, opened as
@@ -67,14 +82,17 @@ MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 // with FILE_STEP_UNNAMED before a file without a name is made, a nonzero
 // answer refuses it as a file system without such files would, and the
 // writer makes a named one (FILE_STEP_CREATE) instead; an unnamed file is
-// named (FILE_STEP_LINK) after FILE_STEP_SYNC. Null removes the hook.
+// named (FILE_STEP_LINK) after FILE_STEP_SYNC. A file written in place
+// takes FILE_STEP_RESERVE, then FILE_STEP_WRITE and FILE_STEP_SYNC, all at
+// the commit. Null removes the hook.
 enum FileWriteStep {
   FILE_STEP_CREATE,
   FILE_STEP_WRITE,
   FILE_STEP_SYNC,
   FILE_STEP_RENAME,
   FILE_STEP_UNNAMED,
-  FILE_STEP_LINK
+  FILE_STEP_LINK,
+  FILE_STEP_RESERVE
 };
 typedef int (*FileWriteFailHook)(int step);
 MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

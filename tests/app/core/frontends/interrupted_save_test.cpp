@@ -176,6 +176,57 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
     }
 }
 
+// A file with two names is written in place: a failure before its first
+// byte changes (the disk space for the whole file could not be had) leaves
+// it whole under both names; a failure after that is told, never taken for
+// a save. Nothing is left beside it either way.
+TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
+  const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
+  for (int format : {0, 1, 2}) {
+    Load(24);
+    const Writer w = DocumentSave(format, 24);
+    SCOPED_TRACE(w.name);
+    const std::string other = w.path + ".other";
+    std::vector<int> failedSteps;
+    for (int n = 1; n < 10; ++n) {
+      SCOPED_TRACE("failure " + std::to_string(n));
+      fs::remove(other);
+      mvtest::WriteBytes(w.path, old);
+      fs::create_hard_link(w.path, other);
+      const std::set<std::string> before = mvtest::FileNames(root.string());
+      bool saved = false;
+      {
+        mvtest::FailNthFileStep fail(n);
+        saved = w.save();
+        if (!fail.Failed()) {
+          EXPECT_TRUE(saved);
+          break;
+        }
+        failedSteps.push_back(fail.FailedStep());
+      }
+      EXPECT_FALSE(saved) << "a failed write is never a success";
+      if (failedSteps.back() == FILE_STEP_RESERVE) {
+        EXPECT_EQ(mvtest::ReadBytes(w.path), old);
+      }
+      EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path)) << "one file, two names";
+      EXPECT_EQ(mvtest::FileNames(root.string()), before) << "a file was left behind";
+    }
+    EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
+    EXPECT_NE(mvtest::ReadBytes(w.path), old);
+    EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path));
+    // A file size limit below the image's is met before the first byte
+    // changes too.
+    const std::vector<uint8_t> saved = mvtest::ReadBytes(w.path);
+    doc->FileName = "/before.bmp";
+    {
+      FileSizeLimit limit(16);
+      EXPECT_FALSE(w.save());
+    }
+    EXPECT_EQ(mvtest::ReadBytes(w.path), saved);
+    if (HasFailure()) return;
+  }
+}
+
 // Memory that runs out at any allocation of a save: the save fails with its
 // message, the image and the old file stay as they were.
 TEST_F(InterruptedSave, ImageFilesUnderMemoryFailure) {
