@@ -24,7 +24,8 @@ void WriteDibHeader(uint8_t* h, uint32_t bitCount) {
 }
 
 // Gray ramps for BlackIsZero and WhiteIsZero, the high bytes of the colour
-// map for palette files, zero for RGB and CMYK.
+// map for palette files, zero for RGB and CMYK (no other photometric
+// interpretation gets this far).
 void WritePalette(uint8_t* palette, uint32_t entries) {
   const uint32_t step = 255 / (entries - 1);
   const ColourMap& map = g_tiff.colourMap;
@@ -69,10 +70,6 @@ int32_t LoadPackedDib(const TiffFile& file, void** data) {
   const uint32_t bits = g_tiff.totalBits;
   const uint32_t bitCount = std::min(bits, 24u);
   const uint32_t entries = bits < 24 ? 1u << bits : 0;
-  if (entries != 0 && g_tiff.photometric != 0 && g_tiff.photometric != 1 && g_tiff.photometric != 2 &&
-      g_tiff.photometric != 3 && g_tiff.photometric != 5) {
-    return -4;
-  }
   // Conversions take whole-byte samples of at most 8 bytes a pixel.
   if (g_tiff.bytesPerPixel > 8 || (bits >= 8 && g_tiff.bytesPerPixel * 8u != bits)) return -4;
 

@@ -238,6 +238,17 @@ void ResetForParse() {
   g_tiff = TiffState{};
 }
 
+// WhiteIsZero (0), BlackIsZero (1), RGB (2), palette (3) and separated CMYK
+// (5): the samples are gray levels, palette indices or colours as the caller
+// takes them. Any other interpretation (a transparency mask, YCbCr, CIELab,
+// LogLuv, ...) would come out as one of these with wrong colours.
+bool LoadablePhotometric(uint32_t photometric) {
+  switch (photometric) {
+    case 0: case 1: case 2: case 3: case 5: return true;
+    default: return false;
+  }
+}
+
 ParseStatus Fail(ParseStatus status, TiffFile* file) {
   DiscardTagInfo();
   ReleaseColourMap();
@@ -276,6 +287,18 @@ ParseStatus OpenTiff(const char* path, TagInfo** slot, TiffFile* file) {
   if (!CloseTagInfo() || !CheckImage(ifd)) return Fail(ParseStatus::kFailed, file);
   g_tiff.slot = nullptr;  // the block now belongs to the caller
   return ParseStatus::kOk;
+}
+
+int32_t OpenTiffForLoading(const char* path, TagInfo** slot, TiffFile* file) {
+  if (OpenTiff(path, slot, file) != ParseStatus::kOk) return -2;
+  // The tags are sound, so the file keeps its tag block; only its pixels
+  // are refused.
+  if (!LoadablePhotometric(g_tiff.photometric)) {
+    ReleaseColourMap();
+    CloseFile(file);
+    return -4;
+  }
+  return 0;
 }
 
 }  // namespace zrtiff

@@ -254,6 +254,57 @@ TEST_F(TiffInterop, CompressedPlanarAndTiledFilesAreRefused) {
   }
 }
 
+// ImageMagick's YCbCr and CIELab files without compression, as tiffinfo
+// describes them, are refused with -4 by every road; the same picture
+// written as RGB or gray loads, with the samples ImageMagick gives for it.
+TEST_F(TiffInterop, ImageMagickYCbCrAndLabFilesAreRefused) {
+  const std::string picture = File("picture.png");
+  Run("convert -size " + Size() + " gradient:red-blue -depth 8 " + picture);
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* described;  // tiffinfo's bits and photometric interpretation
+    const char* samples;    // ImageMagick's raw form of the pixels, for a file that loads
+  };
+  const Case cases[] = {
+      {"im_rgb", "-type TrueColor", "8 RGB color", "rgb"},
+      {"im_gray", "-colorspace Gray", "8 min-is-black", "gray"},
+      {"im_ycbcr", "-colorspace YCbCr", "8 YCbCr", nullptr},
+      {"im_lab", "-colorspace Lab", "8 CIE L*a*b*", nullptr},
+      {"im_lab16", "-colorspace Lab -depth 16", "16 CIE L*a*b*", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = File(std::string(c.name) + ".tif");
+    Run("convert " + picture + " " + c.options + " -compress None " + path);
+    std::string info;
+    ASSERT_EQ(mvtest::RunCommand("tiffinfo " + path, &info), 0) << info;
+    // The rest of the line that starts with key, or nothing.
+    auto field = [&info](const std::string& key) {
+      const size_t at = info.find(key);
+      if (at == std::string::npos) return std::string();
+      return info.substr(at + key.size(), info.find('\n', at) - at - key.size());
+    };
+    EXPECT_EQ(field("Bits/Sample: ") + " " + field("Photometric Interpretation: "), c.described) << info;
+    EXPECT_NE(info.find("Compression Scheme: None"), std::string::npos) << info;
+
+    const LoadRoads roads = LoadEveryRoad(path);
+    EXPECT_TRUE(roads.tagsOnEveryRoad);
+    if (c.samples == nullptr) {
+      EXPECT_EQ(std::vector<int32_t>({roads.raw, roads.dib, roads.rows}), std::vector<int32_t>({-4, -4, -4}));
+      EXPECT_FALSE(roads.pixelsOnFailure);
+      continue;
+    }
+    const std::string expect = File(std::string(c.name) + ".raw");
+    Run("convert " + path + " -depth 8 " + c.samples + ":" + expect);
+    Loaded raw;
+    LoadInto(&raw, path, 0);
+    EXPECT_EQ(raw.vec(), mvtest::ReadBytes(expect));
+    EXPECT_GT(roads.dib, 0);
+    EXPECT_EQ(roads.rows, 0);
+  }
+}
+
 TEST_F(TiffInterop, MultiPageFileGivesTheFirstPage) {
   const Bytes first = WriteOwn("first.tif", 4, 32);
   WriteOwn("second.tif", 1, 16);

@@ -396,14 +396,86 @@ TEST_F(TiffReader, PackedDibOfDeepFiles) {
   }
 }
 
-TEST_F(TiffReader, PackedDibRefusesUnknownPhotometric) {
-  Loaded l;
-  LoadInto(&l, Write(TiffBuilder::Image(false, 4, 2, {8}, 4, RandomBytes(8, 10))), 1);
-  EXPECT_EQ(l.result, -4);
-  EXPECT_EQ(l.data, nullptr);
-  Loaded raw;
-  LoadInto(&raw, Write(TiffBuilder::Image(false, 4, 2, {8}, 4, RandomBytes(8, 10))), 0);
-  EXPECT_EQ(raw.result, 8);
+// Pixels are read only as gray (WhiteIsZero, BlackIsZero), palette, RGB and
+// CMYK. Any other photometric interpretation is refused with -4 by every
+// road, whatever the depth, rather than read as one of those with wrong
+// colours; the tags stay readable and the file still counts as TIFF.
+TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> bits;
+    uint32_t photometric;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"WhiteIsZero 1", {1}, 0, true},
+      {"WhiteIsZero 8", {8}, 0, true},
+      {"BlackIsZero 4", {4}, 1, true},
+      {"BlackIsZero 16", {16}, 1, true},
+      {"RGB 24", {8, 8, 8}, 2, true},
+      {"RGB 48", {16, 16, 16}, 2, true},
+      {"palette 8", {8}, 3, true},
+      {"CMYK 32", {8, 8, 8, 8}, 5, true},
+      {"CMYK 64", {16, 16, 16, 16}, 5, true},
+      {"transparency mask 1", {1}, 4, false},
+      {"transparency mask 8", {8}, 4, false},
+      {"YCbCr 24", {8, 8, 8}, 6, false},
+      {"YCbCr 48", {16, 16, 16}, 6, false},
+      {"YCbCr, one 8-bit sample", {8}, 6, false},
+      {"YCbCr, one 1-bit sample", {1}, 6, false},
+      {"unassigned 7", {8, 8, 8}, 7, false},
+      {"CIELab 24", {8, 8, 8}, 8, false},
+      {"CIELab 48", {16, 16, 16}, 8, false},
+      {"CIELab with an extra sample 32", {8, 8, 8, 8}, 8, false},
+      {"ICCLab 24", {8, 8, 8}, 9, false},
+      {"ITULab 24", {8, 8, 8}, 10, false},
+      {"colour filter array 8", {8}, 32803, false},
+      {"LogL 16", {16}, 32844, false},
+      {"LogLuv 24", {8, 8, 8}, 32845, false},
+      {"LogLuv 48", {16, 16, 16}, 32845, false},
+      {"65535, 8 bits", {8}, 65535, false},
+  };
+  const int32_t w = 5, h = 3;
+  for (const Case& c : cases) {
+    uint32_t total = 0;
+    for (uint32_t b : c.bits) total += b;
+    const int32_t rowBytes = static_cast<int32_t>((total * w + 7) / 8);
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (big ? " MM" : " II"));
+      TiffBuilder b = TiffBuilder::Image(big, w, h, c.bits, c.photometric, RandomBytes(rowBytes * h, total), 2);
+      if (c.photometric == 3) b.Set(320, kShort, std::vector<uint32_t>(3u << total, 0x8000));
+      const std::string path = Write(b);
+      const LoadRoads roads = LoadEveryRoad(path);
+      if (c.loads) {
+        EXPECT_EQ(roads.raw, rowBytes * h);
+        EXPECT_GT(roads.dib, 40);
+        EXPECT_EQ(roads.rows, 0);
+      } else {
+        EXPECT_EQ(std::vector<int32_t>({roads.raw, roads.dib, roads.rows}), std::vector<int32_t>({-4, -4, -4}));
+        EXPECT_FALSE(roads.pixelsOnFailure);
+      }
+      EXPECT_TRUE(roads.tagsOnEveryRoad);
+      TagInfo* tags = nullptr;
+      ASSERT_EQ(QELTIFF_GetTagInfo(path.c_str(), &tags), 0);
+      ImageInfo info{};
+      EXPECT_GT(QELTIFF_TagToImageInfo(tags, &info), 0);
+      EXPECT_EQ(info.photometric, static_cast<int32_t>(c.photometric));
+      QELTIFF_Free(tags);
+      EXPECT_EQ(static_cast<uint32_t>(QELTIFF_IsTiffFile(path.c_str())), big ? 0x00014D4Du : 0x00014949u);
+    }
+  }
+  // Without a PhotometricInterpretation entry the pixels read as WhiteIsZero, as before.
+  TiffBuilder none = TiffBuilder::Image(false, w, h, {8}, 1, RandomBytes(w * h, 99));
+  none.Remove(262);
+  const std::string path = Write(none);
+  const LoadRoads roads = LoadEveryRoad(path);
+  EXPECT_EQ(roads.raw, w * h);
+  EXPECT_EQ(roads.rows, 0);
+  Loaded dib;
+  LoadInto(&dib, path, 1);
+  ASSERT_EQ(dib.result, roads.dib);
+  ASSERT_GT(dib.result, 40 + 4 * 256);
+  EXPECT_EQ(std::vector<uint8_t>(dib.bytes() + 40, dib.bytes() + 44), std::vector<uint8_t>({255, 255, 255, 0}));
 }
 
 // Nothing of one file carries over into the next.

@@ -17,4 +17,31 @@ std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vec
   return d.b;
 }
 
+namespace {
+
+int32_t CountCalls(void* context, int32_t, int32_t, const void*, int64_t) {
+  ++*static_cast<int*>(context);
+  return 0;
+}
+
+}  // namespace
+
+LoadRoads LoadEveryRoad(const std::string& path) {
+  LoadRoads out;
+  for (int32_t mode : {0, 1}) {
+    Loaded l;
+    LoadInto(&l, path, mode);
+    (mode == 0 ? out.raw : out.dib) = l.result;
+    if (l.result < 0 && l.data != nullptr) out.pixelsOnFailure = true;
+    if (l.tags == nullptr) out.tagsOnEveryRoad = false;
+  }
+  TagInfo* tags = nullptr;
+  int calls = 0;
+  out.rows = QELTIFF_LoadRows(path.c_str(), &tags, CountCalls, &calls);
+  if (out.rows < 0 && calls != 0) out.pixelsOnFailure = true;
+  if (tags == nullptr) out.tagsOnEveryRoad = false;
+  QELTIFF_Free(tags);
+  return out;
+}
+
 }  // namespace tifftest

@@ -82,6 +82,16 @@ struct LeBytes {
   }
 };
 
+// The answers of every road that reads a file's pixels.
+struct LoadRoads {
+  int32_t raw = 0;   // QELTIFF_Load mode 0
+  int32_t dib = 0;   // QELTIFF_Load mode 1
+  int32_t rows = 0;  // QELTIFF_LoadRows
+  bool pixelsOnFailure = false;  // a road that failed still handed out pixels or called its sink
+  bool tagsOnEveryRoad = true;   // every road left the file's tag block to the caller
+};
+LoadRoads LoadEveryRoad(const std::string& path);
+
 // A packed DIB: header, palette, rows bottom-up padded to 4 bytes, from rows
 // given top row first (packed, samples as the DIB holds them).
 std::vector<uint8_t> MakeDib(int32_t w, int32_t h, uint16_t bits, const std::vector<uint8_t>& palette,

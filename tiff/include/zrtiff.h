@@ -38,7 +38,9 @@ typedef struct TagInfo TagInfo;
 
 /* Tag block of the first image of a file: 0, -1 out null, -2 not readable. */
 MV_EXPORT int32_t QELTIFF_GetTagInfo(const char* path, TagInfo** out);
-/* Pixels of the first image, mode 0 raw rows or 1 packed DIB: byte size or a negative code. */
+/* Pixels of the first image, mode 0 raw rows or 1 packed DIB: byte size or a negative code.
+ * Only WhiteIsZero, BlackIsZero, RGB, palette and CMYK (photometric 0, 1, 2, 3, 5) are
+ * read; any other photometric interpretation gives -4 in every mode. */
 MV_EXPORT int32_t QELTIFF_Load(const char* path, TagInfo** tags, void** data, int32_t mode);
 /* Takes `count` rows of the image from row `first` (0 = top) on, packed,
  * `rowBytes` bytes each, as mode 0 of QELTIFF_Load delivers them; a nonzero

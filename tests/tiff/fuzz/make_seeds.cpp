@@ -1,7 +1,7 @@
 // Writes the fuzz target's seed corpus into the folder given: small valid
-// files of every depth in both byte orders, files of the writer, and damaged
-// files whose arrays claim more than the file holds or whose strips start on
-// the header.
+// files of every depth in both byte orders, files of the writer, files in a
+// colour space the reader refuses, and damaged files whose arrays claim more
+// than the file holds or whose strips start on the header.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -54,6 +54,22 @@ int main(int argc, char** argv) {
     mapped.Set(320, kShort, std::vector<uint32_t>(768, 0x8080));
     mapped.Write(dir + "/seed-24map" + order + ".tif");
     n += 2;
+  }
+  // Pixels in a colour space every load refuses: YCbCr of three samples
+  // and of one, and CIELab.
+  for (bool big : {false, true}) {
+    const std::string order = big ? "-mm" : "-ii";
+    struct Refused {
+      const char* name;
+      std::vector<uint32_t> bits;
+      uint32_t photometric;
+    } refused[] = {{"ycbcr24", {8, 8, 8}, 6}, {"ycbcr8", {8}, 6}, {"lab48", {16, 16, 16}, 8}};
+    for (const Refused& r : refused) {
+      const uint32_t bytes = 5 * 4 * static_cast<uint32_t>(r.bits.size()) * r.bits[0] / 8;
+      TiffBuilder::Image(big, 5, 4, r.bits, r.photometric, RandomBytes(bytes, bytes), 3)
+          .Write(dir + "/seed-" + r.name + order + ".tif");
+      ++n;
+    }
   }
   for (bool big : {false, true}) {
     const std::string order = big ? "-mm" : "-ii";

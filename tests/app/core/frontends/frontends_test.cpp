@@ -192,6 +192,67 @@ TEST_F(FrontEndsTest, DamagedTiffsAreRefusedAndKeepTheImage) {
   }
 }
 
+// A TIFF whose pixels are neither gray, palette, RGB nor CMYK (YCbCr and
+// CIELab as ImageMagick writes them, a transparency mask, LogL) is refused
+// with the read-failure message and the document kept, on the road that reads
+// rows straight into the image and on the one through the container alike;
+// the same picture written as RGB opens.
+TEST_F(FrontEndsTest, TiffsOfOtherColourSpacesAreRefusedAndKeepTheImage) {
+  using tifftest::TiffBuilder;
+  ASSERT_EQ(mvtest::RunCommand("convert -size 7x5 gradient:red-blue -depth 8 " + Path("in.png")), 0);
+  const std::string imageMagick[][2] = {
+      {"ycbcr.tif", "-colorspace YCbCr"}, {"lab.tif", "-colorspace Lab"}, {"lab16.tif", "-colorspace Lab -depth 16"}};
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+  };
+  std::vector<Case> cases;
+  for (const auto& [name, options] : imageMagick) {
+    cases.push_back({name, [options = options, this](const std::string& path) {
+                       ASSERT_EQ(mvtest::RunCommand("convert " + Path("in.png") + " " + options + " -compress None " +
+                                                    path),
+                                 0);
+                     }});
+  }
+  struct Built {
+    const char* name;
+    std::vector<uint32_t> bits;
+    uint32_t photometric;
+    bool big;
+  };
+  const Built built[] = {{"mask 1", {1}, 4, false},
+                         {"YCbCr, one 8-bit sample", {8}, 6, false},
+                         {"YCbCr 48 MM", {16, 16, 16}, 6, true},
+                         {"LogL 16", {16}, 32844, false}};
+  for (const Built& b : built) {
+    cases.push_back({b.name, [b](const std::string& path) {
+                       uint32_t total = 0;
+                       for (uint32_t bits : b.bits) total += bits;
+                       const size_t rowBytes = (total * 7 + 7) / 8;
+                       TiffBuilder::Image(b.big, 7, 5, b.bits, b.photometric,
+                                          std::vector<uint8_t>(rowBytes * 5, 0x5A), 2)
+                           .Write(path);
+                     }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(Path("other.tif"));
+    FreshDocument();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+    EXPECT_EQ(front->OpenFile(Path("other.tif"), 2), -311);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルの読み込みが失敗しました。(-311)"});
+    ExpectUnchanged(before);
+    EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
+  }
+  ASSERT_EQ(mvtest::RunCommand("convert " + Path("in.png") + " -type TrueColor -compress None " + Path("rgb.tif")), 0);
+  recorder.Clear();
+  ASSERT_EQ(front->OpenFile(Path("rgb.tif"), 2), 0);
+  EXPECT_EQ(doc->Current()->GetMain()->GetType(), 24);
+  EXPECT_EQ(doc->Current()->GetMain()->GetDesc().width, 7);
+  EXPECT_TRUE(recorder.texts().empty());
+}
+
 TEST_F(FrontEndsTest, RawOpenAsksTheFileDescriptionDialog) {
   ASSERT_EQ(doc->SetCurrentImage(Pattern(6, 4, 8, 0, 2)), 0);
   ASSERT_EQ(front->SaveFile(Path("a.raw"), 0), 0);
