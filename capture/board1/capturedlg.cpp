@@ -90,19 +90,23 @@ void CPollingCaptureDlg::OnStart() {
   m_pOK->setEnabled(false);
   m_pStart->setEnabled(false);
   m_pStop->setEnabled(true);
+  m_pStop->setFocus();  // Space stops the run the keyboard started
   GrabberSetGrab(1);
   GrabberSetCommand(zephcap::kCommandNextFrame);
   m_nWaitStart = ClockNowMs();
   m_Loop.start();
 }
 
-// The loop ends here and now: no pass runs after this.
+// The loop ends here and now: no pass runs after this. However the run
+// ends (Stop, a time-out, a transfer error), the focus goes back to Start
+// before Stop greys out, so the keyboard has a control to act on.
 void CPollingCaptureDlg::OnStop() {
   m_Loop.stop();
   m_bRunning = false;
   m_pCancel->setEnabled(true);
   m_pStart->setEnabled(true);
   m_pOK->setEnabled(m_bHaveFrame);
+  m_pStart->setFocus();
   m_pStop->setEnabled(false);
 }
 

@@ -5,8 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
+
+#include <vector>
 
 #include "mvplatform/msgbox.h"
 
@@ -80,6 +83,37 @@ void SetEditReadOnly(QLineEdit* edit, bool readOnly) {
 }
 
 void TabLeavesGrid(QAbstractItemView* grid) { grid->setTabKeyNavigation(false); }
+
+namespace {
+void CollectControls(const QLayout* layout, std::vector<QWidget*>* controls);
+
+// A control that takes the focus is one stop (its parts are its own
+// business); a box or frame around controls gives its controls.
+void CollectControl(QWidget* widget, std::vector<QWidget*>* controls) {
+  if (widget->focusPolicy() != Qt::NoFocus)
+    controls->push_back(widget);
+  else if (const QLayout* inner = widget->layout())
+    CollectControls(inner, controls);
+}
+
+void CollectControls(const QLayout* layout, std::vector<QWidget*>* controls) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* widget = item->widget())
+      CollectControl(widget, controls);
+    else if (const QLayout* inner = item->layout())
+      CollectControls(inner, controls);
+  }
+}
+}  // namespace
+
+void TabOrderFollowsLayout(QWidget* window) {
+  const QLayout* layout = window->layout();
+  if (layout == nullptr) return;
+  std::vector<QWidget*> controls;
+  CollectControls(layout, &controls);
+  for (size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
 
 void CommitOpenEditors(QWidget* root) {
   QWidget* focus = QApplication::focusWidget();

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,18 +49,87 @@ QString FileMessage(const std::string& path, const QString& reason) {
 
 QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+// Tab and Shift+Tab, with or without Ctrl: whether `event` is one, and its way.
+bool IsTabKey(const QKeyEvent* event, bool* forward) {
+  if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return false;
+  *forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+  return true;
+}
+
+// The kernel grid keeps Tab for its cells: Tab and Shift+Tab walk them row
+// by row, and go on to the next (previous) control of the dialog from the
+// last (first) cell instead of wrapping round. Ctrl+Tab and Ctrl+Shift+Tab
+// leave it at once from any cell. Tab into the grid starts on its first
+// cell, Shift+Tab into it on its last, so the whole kernel is walked.
+class KernelGridView : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+  // Whether Tab that way (with `modifiers`) takes the focus out of the grid.
+  bool TabLeaves(bool forward, Qt::KeyboardModifiers modifiers) const {
+    if (modifiers & Qt::ControlModifier) return true;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return false;
+    return forward ? current.row() == rowCount() - 1 && current.column() == columnCount() - 1
+                   : current.row() == 0 && current.column() == 0;
+  }
+  // The focus goes to the next (previous) control of the dialog.
+  void Leave(bool forward) { QWidget::focusNextPrevChild(forward); }
+
+ protected:
+  // Tab and Shift+Tab on the grid itself.
+  bool focusNextPrevChild(bool next) override {
+    if (TabLeaves(next, Qt::NoModifier)) return QWidget::focusNextPrevChild(next);
+    return QTableWidget::focusNextPrevChild(next);
+  }
+  // Ctrl+Tab and Ctrl+Shift+Tab reach the grid as keys.
+  void keyPressEvent(QKeyEvent* event) override {
+    bool forward = true;
+    if (IsTabKey(event, &forward) && (event->modifiers() & Qt::ControlModifier)) {
+      Leave(forward);
+      return;
+    }
+    QTableWidget::keyPressEvent(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    if (rowCount() > 0 && columnCount() > 0) {
+      if (event->reason() == Qt::TabFocusReason) setCurrentCell(0, 0);
+      if (event->reason() == Qt::BacktabFocusReason) setCurrentCell(rowCount() - 1, columnCount() - 1);
+    }
+    QTableWidget::focusInEvent(event);
+  }
+};
+
 // The cells' editor as the standard delegate makes it, announced once made.
+// Tab in it keeps what was typed and goes to the next cell, as the standard
+// delegate does; where Tab leaves the grid, the editor closes first.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  CellDelegate(QObject* parent, std::function<void(QLineEdit*)> created)
-      : QStyledItemDelegate(parent), created_(std::move(created)) {}
+  CellDelegate(KernelGridView* grid, std::function<void(QLineEdit*)> created)
+      : QStyledItemDelegate(grid), grid_(grid), created_(std::move(created)) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) created_(edit);
     return editor;
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    bool forward = true;
+    if (editor != nullptr && event->type() == QEvent::KeyPress &&
+        IsTabKey(static_cast<QKeyEvent*>(event), &forward) &&
+        grid_->TabLeaves(forward, static_cast<QKeyEvent*>(event)->modifiers())) {
+      emit commitData(editor);
+      emit closeEditor(editor, NoHint);  // the focus goes back to the grid
+      grid_->Leave(forward);
+      return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
+
  private:
+  KernelGridView* grid_;
   std::function<void(QLineEdit*)> created_;
 };
 
@@ -68,8 +138,9 @@ class CellDelegate : public QStyledItemDelegate {
 TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLiteral("カスタムフィルタ オプション")) {
   setObjectName(QStringLiteral("CustomOptDlg"));
   GroupBox4 = Named(new QGroupBox(QStringLiteral("オペレータ(&G)")), "GroupBox4");
-  OprGrid = Named(new QTableWidget(GroupBox4), "OprGrid");
-  OprGrid->setItemDelegate(new CellDelegate(OprGrid, [this](QLineEdit* e) { CellEditorCreated(e); }));
+  auto* grid = new KernelGridView(GroupBox4);
+  OprGrid = Named<QTableWidget>(grid, "OprGrid");
+  OprGrid->setItemDelegate(new CellDelegate(grid, [this](QLineEdit* e) { CellEditorCreated(e); }));
   OprGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
   OprGrid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -73,6 +73,8 @@ TDepthOptDlg::TDepthOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QString()) {
   FitFramePlace();
   ColorRadioGroup->hide();
   SameCheckBox->hide();
+  // Tab runs down the choices, through the method's frame, then to OK.
+  mvdlg::TabOrderFollowsLayout(this);
 
   MethodRadioGroup->OnClick = [this] { MethodRadioGroupClick(); };
   ColorRadioGroup->OnClick = [this] { ColorRadioGroupClick(); };
@@ -105,6 +107,7 @@ void TDepthOptDlg::SetParams(const tag_OPTCOMMON& common, const tag_DEPTHPRM& re
   }
   channels_ = conv->channels;
   ColorRadioGroup->SetItems(ChannelItems(channels_));
+  mvdlg::TabOrderFollowsLayout(this);  // the new channel items where the group stands
   const bool several = channels_ > 1;
   ColorRadioGroup->setVisible(several);
   SameCheckBox->setVisible(several);

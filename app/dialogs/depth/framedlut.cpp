@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -76,12 +77,45 @@ class DigitsDelegate : public QStyledItemDelegate {
  private:
   QAbstractItemView* view_;
 };
+
+// The table grid: its input column is fixed, so the current cell never
+// rests there, and typing always goes into an output value (on the input
+// column it would search the rows instead). Arrows, Home and the like stay
+// in the output column; the grid entered by Tab, Shift+Tab or its mnemonic,
+// or a click on an input value, stands on the output value of that row.
+class TableGridView : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    return OutputCell(QTableWidget::moveCursor(action, modifiers));
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QTableWidget::focusInEvent(event);
+    KeepToOutputColumn();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    QTableWidget::mousePressEvent(event);
+    KeepToOutputColumn();
+  }
+
+ private:
+  static constexpr int kOutputColumn = 1;
+  QModelIndex OutputCell(const QModelIndex& index) const {
+    return index.isValid() ? model()->index(index.row(), kOutputColumn, index.parent()) : index;
+  }
+  void KeepToOutputColumn() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != kOutputColumn) setCurrentIndex(OutputCell(current));
+  }
+};
 }  // namespace
 
 TFrameDLUT::TFrameDLUT(QWidget* parent) : TDepthFrame(parent) {
   setObjectName(QStringLiteral("FrameDLUT"));
   GroupBox1 = Named(new QGroupBox(QStringLiteral("LUT(&A)")), "GroupBox1");
-  DepthGrid = Named(new QTableWidget(kPageEntries, 2), "DepthGrid");
+  DepthGrid = Named<QTableWidget>(new TableGridView(kPageEntries, 2), "DepthGrid");
   DepthGrid->setHorizontalHeaderLabels({QStringLiteral("入力値"), QStringLiteral("出力値")});
   DepthGrid->verticalHeader()->hide();
   // The two columns share the grid's width: no empty band beside them.

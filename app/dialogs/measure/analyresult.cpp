@@ -32,7 +32,10 @@ std::string FolderOf(const std::string& path) { return std::filesystem::path(pat
 }  // namespace
 
 // The grid's view of the table: the header row as the horizontal header,
-// column 0 drawn like a fixed column and never selected.
+// column 0 a fixed column. Its cells are disabled, so no key, first focus or
+// click makes one of them current; they show in the button face with the
+// button text rather than greyed out. A table of column 0 alone has no
+// fixed column.
 class ResultGridModel : public QAbstractTableModel {
  public:
   explicit ResultGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -49,6 +52,7 @@ class ResultGridModel : public QAbstractTableModel {
     if (!table_ || !index.isValid()) return {};
     if (role == Qt::DisplayRole) return QString::fromStdString(table_->Cell(index.column(), index.row() + 1));
     if (role == Qt::BackgroundRole && index.column() == 0) return QApplication::palette().button();
+    if (role == Qt::ForegroundRole && index.column() == 0) return QApplication::palette().buttonText();
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
@@ -57,11 +61,13 @@ class ResultGridModel : public QAbstractTableModel {
     return QString::fromStdString(table_->Cell(section, 0));
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid() || IsFixed(index)) return Qt::NoItemFlags;
     return index.column() == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   }
 
  private:
+  bool IsFixed(const QModelIndex& index) const { return index.column() == 0 && table_ && table_->Columns() > 1; }
+
   const TResultTable* table_ = nullptr;
 };
 
@@ -83,6 +89,9 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
   ResultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultGrid->setWordWrap(false);
+  // One stop on the way through the window: the arrow keys move the current
+  // cell, Tab goes on to 保存 and 閉じる.
+  mvdlg::TabLeavesGrid(ResultGrid);
 
   Panel5 = Named(new QWidget, "Panel5");
   DispSelLabelCheck = Named(new QCheckBox(QStringLiteral("選択画素値を2値化して表示(&A)")), "DispSelLabelCheck");

@@ -8,16 +8,22 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doc_fixture.h"
+#include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "movra_image_builder.h"
 #include "mvdialogs/analyoptdlg.h"
@@ -392,6 +398,147 @@ TEST_F(Measure, CsvIsSavedInShiftJisAndAFailureNamesThePath) {
   w.Button2->click();
   EXPECT_EQ(dialogs.requests()[1].folder, folder);  // where the last file went
   EXPECT_EQ(boxes.texts(), Texts{bad + "\n\n" + SystemErrorText(ENOENT)});
+}
+
+// --- The window by keyboard ----------------------------------------------------
+
+// A result window over Blocks(), shown and active, with the keyboard in its
+// grid: the projection view (all four: 20 rows, five columns) or the feature
+// view (all twelve: 256 rows, 22 columns).
+struct KeyedWindow {
+  Owner owner;
+  CMovraImg img = Blocks();
+  Features f{img, 0xFFF};
+  std::vector<uint32_t> columns = std::vector<uint32_t>(20, 1);
+  std::vector<uint32_t> rows = std::vector<uint32_t>(8, 2);
+  TFormAnalyResult w;
+  KeyedWindow(bool features, const std::string& ini) : w(owner.handle(), ini) {
+    if (features) {
+      w.ShowColor(f.record);
+    } else {
+      w.ShowLocation(tag_ANALYLOCPRM{0xF, {columns.data(), columns.data(), rows.data(), rows.data()}, 0, 0, 20, 8});
+    }
+    mvtest::Activate(&w);
+    w.ResultGrid->setFocus(Qt::TabFocusReason);
+  }
+  // The Tab stop before the grid: the last level check box, or in the
+  // projection view (no check boxes) 閉じる, round the window.
+  QWidget* StopBeforeGrid() const {
+    return w.Kind() == TFormAnalyResult::View::Color ? static_cast<QWidget*>(w.InversePalleteCheckBox) : w.Button1;
+  }
+};
+
+using Cell = std::pair<int, int>;  // model row and column of the current cell
+Cell Current(const TFormAnalyResult& w) {
+  const QModelIndex index = w.ResultGrid->currentIndex();
+  return {index.row(), index.column()};
+}
+QWidget* Focus() { return QApplication::focusWidget(); }
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  ASSERT_NE(Focus(), nullptr);
+  QTest::keyClick(Focus(), key, modifiers);
+}
+
+// The grid is one stop on the way through the window: Tab goes from it to
+// 保存 (where Space saves) and on to 閉じる, Shift+Tab comes back the same
+// way, one press per stop, and leaves the grid for the stop before it; the
+// arrow keys move the current cell. Tabbing moves no cell and picks no level.
+TEST_F(Measure, TabPassesTheResultGridAsOneStopToSaveAndClose) {
+  mvtest::FileDialogRecorder dialogs;
+  for (bool features : {false, true}) {
+    SCOPED_TRACE(features ? "特徴量" : "投影値");
+    KeyedWindow k(features, Ini());
+    TFormAnalyResult& w = k.w;
+    QTableView* grid = w.ResultGrid;
+    ASSERT_EQ(Focus(), grid);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) Press(key);
+    EXPECT_EQ(Current(w), Cell(2, 2)) << "the arrow keys move the current cell";
+    k.owner.got.clear();
+    const size_t asked = dialogs.requests().size();
+    struct Step {
+      Qt::Key key;
+      QWidget* lands;
+    };
+    for (const Step& step : {Step{Qt::Key_Tab, w.Button2}, Step{Qt::Key_Space, w.Button2}, Step{Qt::Key_Tab, w.Button1},
+                             Step{Qt::Key_Backtab, w.Button2}, Step{Qt::Key_Backtab, grid},
+                             Step{Qt::Key_Backtab, k.StopBeforeGrid()}, Step{Qt::Key_Tab, grid}}) {
+      Press(step.key);
+      EXPECT_EQ(Focus(), step.lands) << QKeySequence(step.key).toString().toStdString() << " reached "
+                                     << (Focus() ? Focus()->objectName().toStdString() : "nothing");
+    }
+    EXPECT_EQ(dialogs.requests().size(), asked + 1) << "Space on 保存 asks for the CSV file";
+    EXPECT_EQ(Current(w), Cell(2, 2)) << "Tab moved the current cell";
+    EXPECT_EQ(k.owner.got, std::vector<Msg>{}) << "Tab picked a level";
+    EXPECT_TRUE(w.isVisible());
+  }
+}
+
+// Column 0 (座標, 画素値) is fixed: no key, no Tab into the grid and no
+// click makes a cell of it current, from the first focus on. In the feature
+// view a level is picked exactly when the current row changes.
+TEST_F(Measure, TheCurrentCellNeverLandsInTheFixedColumn) {
+  struct Case {
+    const char* what;
+    Cell from;
+    std::function<void(KeyedWindow&)> act;
+    Cell want;
+  };
+  auto keys = [](std::vector<Qt::Key> list, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [list, modifiers](KeyedWindow&) {
+      for (Qt::Key key : list) Press(key, modifiers);
+    };
+  };
+  auto tabInto = [](bool backwards) {
+    return [backwards](KeyedWindow& k) {
+      (backwards ? static_cast<QWidget*>(k.w.Button2) : k.StopBeforeGrid())->setFocus(Qt::OtherFocusReason);
+      Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+      EXPECT_EQ(Focus(), k.w.ResultGrid);
+    };
+  };
+  const Case cases[] = {
+      {"Left", {4, 1}, keys({Qt::Key_Left}), {4, 1}},
+      {"Left from column 3, three times", {4, 3}, keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}), {4, 1}},
+      {"Home", {4, 3}, keys({Qt::Key_Home}), {4, 1}},
+      {"End, then Home", {4, 1}, keys({Qt::Key_End, Qt::Key_Home}), {4, 1}},
+      {"Ctrl+Home", {4, 3}, keys({Qt::Key_Home}, Qt::ControlModifier), {0, 1}},
+      {"Up past the first row, then Left", {1, 1}, keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}), {0, 1}},
+      {"Shift+Tab into the grid", {4, 1}, tabInto(true), {4, 1}},
+      {"Tab into the grid", {4, 1}, tabInto(false), {4, 1}},
+      {"a click on a fixed cell",
+       {4, 2},
+       [](KeyedWindow& k) {
+         QTableView* grid = k.w.ResultGrid;
+         grid->horizontalScrollBar()->setValue(0);
+         const QPoint fixed = grid->visualRect(grid->model()->index(6, 0)).center();
+         ASSERT_TRUE(grid->viewport()->rect().contains(fixed));
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fixed);
+       },
+       {4, 2}},
+  };
+  for (bool features : {false, true}) {
+    SCOPED_TRACE(features ? "特徴量" : "投影値");
+    KeyedWindow k(features, Ini());
+    TFormAnalyResult& w = k.w;
+    EXPECT_EQ(Current(w), Cell(0, 1)) << "the first focus";
+    EXPECT_EQ(w.CurrentRow(), 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      w.ResultGrid->setFocus(Qt::OtherFocusReason);
+      w.ResultGrid->setCurrentIndex(w.ResultGrid->model()->index(c.from.first, c.from.second));
+      ASSERT_EQ(Current(w), c.from);
+      k.owner.got.clear();
+      c.act(k);
+      EXPECT_EQ(Current(w), c.want);
+      EXPECT_NE(Current(w).second, 0);
+      const bool rowChanged = c.want.first != c.from.first;
+      if (features && rowChanged) {
+        ASSERT_FALSE(k.owner.got.empty());
+        EXPECT_EQ(k.owner.got.back(), (Msg{UM_HIGHLIGHTVALUE, c.want.first, 0})) << "the new row's level";
+      } else {
+        EXPECT_EQ(k.owner.got, std::vector<Msg>{});
+      }
+    }
+  }
 }
 
 }  // namespace

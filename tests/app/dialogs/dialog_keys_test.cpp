@@ -460,3 +460,224 @@ TEST(DialogKeys, ToneDialogsSharedLettersThenEnterOrSpaceActs) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Tab out of the kernel grid at its ends, into the tone table's output
+// values, and round the tone dialog in the order of its layout.
+
+namespace {
+
+QWidget* Focus() { return QApplication::focusWidget(); }
+
+// The control a person sees with the focus: the grid for a cell being typed
+// in, the spin box for its text, the radio group for its item.
+QString StopName(QWidget* w) {
+  while (w != nullptr && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+    w = w->parentWidget();
+  return w != nullptr ? w->objectName() : QString();
+}
+
+// Types `text` key by key where the focus is, as a person does: the first
+// key opens a cell's editor, the others go into it.
+void Type(const QString& text) {
+  for (QChar ch : text) QTest::keyClicks(Focus(), QString(ch));
+}
+
+// Tab (forward) or Shift+Tab, with Ctrl when `ctrl`, where the focus is;
+// the keys as the X server sends them.
+void TabKey(bool forward, bool ctrl = false) {
+  const Qt::KeyboardModifiers ctrlMod = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+  if (forward)
+    QTest::keyClick(Focus(), Qt::Key_Tab, ctrlMod);
+  else
+    QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier | ctrlMod);
+}
+
+// The kernel grid, 3 x 3 and 7 x 7: Tab walks every cell row by row from the
+// first and after the last goes on to the fill box below; Shift+Tab walks
+// back from the last and before the first goes to the control before the
+// grid in the Tab order (プレビュー, the last of the dialog). Ctrl+Tab and
+// Ctrl+Shift+Tab leave from a middle cell at once. A cell being typed in
+// keeps its number whichever way Tab leaves it.
+TEST(DialogKeys, TabLeavesTheKernelGridAfterItsLastCellAndCtrlTabAtOnce) {
+  Stage s;
+  for (int half : {1, 3}) {
+    SCOPED_TRACE(half);
+    TCustomOptDlg dlg(s.owner.handle());
+    dlg.SetParams(OptCommon(half, 25), tag_CUSTOMPRM{});
+    mvtest::Activate(&dlg);
+    QTableWidget* grid = dlg.OprGrid;
+    const int side = 2 * half + 1;
+    ASSERT_EQ(grid->rowCount(), side);
+    QWidget* const after = dlg.FillEdit;
+    QWidget* const before = dlg.PreviewButton;
+    auto inGrid = [grid] { return Focus() == grid || grid->isAncestorOf(Focus()); };
+
+    for (bool forward : {true, false}) {
+      SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+      (forward ? before : after)->setFocus(Qt::OtherFocusReason);
+      TabKey(forward);
+      for (int k = 0; k < side * side; ++k) {
+        const int cell = forward ? k : side * side - 1 - k;
+        ASSERT_TRUE(inGrid()) << "cell " << cell;
+        ASSERT_EQ(grid->currentRow() * side + grid->currentColumn(), cell);
+        TabKey(forward);
+      }
+      EXPECT_EQ(Focus(), forward ? after : before) << "past the end the grid is left";
+    }
+
+    struct Leave {
+      const char* keys;
+      bool forward, ctrl;
+      QString typed;  // empty: the grid has the focus, no cell is being typed in
+      int row, column;
+    };
+    const Leave leaves[] = {
+        {"Ctrl+Tab", true, true, {}, half, half},
+        {"Ctrl+Shift+Tab", false, true, {}, half, half},
+        {"Ctrl+Tab typing", true, true, QStringLiteral("3"), half, half - 1},
+        {"Ctrl+Shift+Tab typing", false, true, QStringLiteral("-2"), half, half + 1},
+        {"Tab typing in the last cell", true, false, QStringLiteral("9"), side - 1, side - 1},
+        {"Shift+Tab typing in the first cell", false, false, QStringLiteral("4"), 0, 0},
+    };
+    for (const Leave& l : leaves) {
+      SCOPED_TRACE(l.keys);
+      grid->setFocus(Qt::OtherFocusReason);
+      grid->setCurrentCell(l.row, l.column);
+      if (!l.typed.isEmpty()) {
+        Type(l.typed);
+        ASSERT_NE(Focus(), grid) << "an editor is open";
+      }
+      TabKey(l.forward, l.ctrl);
+      EXPECT_EQ(Focus(), l.forward ? after : before);
+      if (!l.typed.isEmpty()) {
+        EXPECT_EQ(grid->item(l.row, l.column)->text(), l.typed);
+      }
+    }
+  }
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// A person types a 3 x 3 kernel cell by cell with Tab between the cells and
+// goes on with Tab: past the size, the corrections, the border choice and
+// the post-processing, none of which Tab reached before, to OK. Enter there
+// ends the dialog with the kernel as typed.
+TEST(DialogKeys, TabFromTheKernelGridReachesOkAndTheKernelIsAsTyped) {
+  Stage s;
+  TCustomOptDlg dlg(s.owner.handle());
+  dlg.SetParams(OptCommon(1, 25), tag_CUSTOMPRM{});
+  mvtest::Activate(&dlg);
+  dlg.PreviewButton->setFocus(Qt::OtherFocusReason);
+  TabKey(true);
+  for (int k = 1; k <= 9; ++k) {
+    Type(QString::number(k));
+    TabKey(true);
+  }
+  std::set<QString> passed;
+  for (int press = 0; press < 30 && Focus() != dlg.OKBtn; ++press) {
+    passed.insert(StopName(Focus()));
+    TabKey(true);
+  }
+  ASSERT_EQ(Focus(), dlg.OKBtn);
+  for (const char* name : {"FillEdit", "SizeComboBox", "AutoCorrectRadioG", "OuterRadioG", "ABSCheckBox"})
+    EXPECT_TRUE(passed.count(QString::fromLatin1(name))) << name;
+  EXPECT_FALSE(passed.count(QStringLiteral("OprGrid"))) << "the grid came round again before OK";
+  QTest::keyClick(Focus(), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  tag_OPTCOMMON common{};
+  tag_CUSTOMPRM record{};
+  dlg.GetParams(&common, &record);
+  EXPECT_EQ(common.WinSize, 1);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(record.Kernel[k], k + 1.0) << k;
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// The tone table's input column is fixed: Tab into the grid, and Shift+Tab
+// back into it, stand on the output value of the current row, so "7" and
+// Enter set that entry (on the input column "7" would jump to row 7). The
+// arrow keys and a click on an input value keep to the output column.
+TEST(DialogKeys, TabIntoTheToneTableStandsOnTheOutputValue) {
+  Stage s;
+  for (int code : {2056, 4112}) {
+    SCOPED_TRACE(code);
+    auto w = Depth(s, code, 2);
+    auto* dlg = static_cast<TDepthOptDlg*>(w.get());
+    TFrameDLUT* frame = dlg->FrameDLUT;
+    QTableWidget* grid = frame->DepthGrid;
+    mvtest::Activate(dlg);
+    auto inGrid = [grid] { return Focus() == grid || grid->isAncestorOf(Focus()); };
+    auto typeSeven = [&](int row) {
+      Type(QStringLiteral("7"));
+      QTest::keyClick(Focus(), Qt::Key_Return);
+      QCoreApplication::processEvents();  // Enter commits the editor from the event loop
+      EXPECT_EQ(grid->currentRow(), row) << "typing moved the row";
+      EXPECT_EQ(grid->item(row, 1)->text(), QStringLiteral("7")) << "row " << row;
+    };
+    dlg->DefaultButton->setFocus(Qt::OtherFocusReason);
+    TabKey(true);
+    ASSERT_TRUE(inGrid());
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), 1) << "Tab lands on 出力値";
+    typeSeven(0);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Home}) {
+      QTest::keyClick(Focus(), key);
+      EXPECT_EQ(grid->currentColumn(), 1) << "after key " << key;
+    }
+    ASSERT_EQ(grid->currentRow(), 4);
+    TabKey(true);
+    ASSERT_EQ(Focus(), frame->FillEdit);
+    TabKey(false);
+    ASSERT_TRUE(inGrid());
+    EXPECT_EQ(grid->currentRow(), 4);
+    EXPECT_EQ(grid->currentColumn(), 1) << "Shift+Tab lands on 出力値";
+    typeSeven(4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 1) << "a click on an input value";
+    ASSERT_EQ(frame->ReadControls(), 0);
+    const int first = frame->ShownPage() * 256;
+    EXPECT_EQ(frame->Entry(0, first), 7u);
+    EXPECT_EQ(frame->Entry(0, first + 4), 7u);
+  }
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+// The tone dialog's Tab order follows its layout: down the choices at the
+// left (変換方法, チャンネル, 全チャンネル, 読込, 保存, デフォルト), through the
+// method's frame in the middle, then OK, キャンセル and プレビュー at the right.
+// A gray image has no channel choice.
+TEST(DialogKeys, TabGoesRoundTheToneDialogInLayoutOrder) {
+  Stage s;
+  const QStringList left = {"LoadButton", "SaveButton", "DefaultButton"};
+  const QStringList right = {"OKBtn", "CancelBtn", "PreviewButton"};
+  const QStringList table = {"DepthGrid", "FillEdit", "FillButton", "ExprButton", "InverseButton"};
+  const QStringList rules = {"DepthGrid", "Button1", "Button2", "Button3"};  // ↑ and ↓ wait for a second rule
+  const QStringList channels = {"ColorRadioGroup", "SameCheckBox"};
+  struct Case {
+    int code, method;
+    QStringList stops;  // from 変換方法 round to it again
+  };
+  const Case cases[] = {
+      {2056, 2, QStringList{"MethodRadioGroup"} + left + table + right},
+      {6168, 2, QStringList{"MethodRadioGroup"} + channels + left + table + right},
+      {6168, 0, QStringList{"MethodRadioGroup"} + channels + left + rules + right},
+      {4112, 2, QStringList{"MethodRadioGroup"} + left + table + QStringList{"PageUpDown", "PageTrackBar"} + right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " method " << c.method);
+    auto w = Depth(s, c.code, c.method);
+    auto* dlg = static_cast<TDepthOptDlg*>(w.get());
+    mvtest::Activate(dlg);
+    QWidget* start = dlg->MethodRadioGroup->Button(c.method);
+    start->setFocus(Qt::OtherFocusReason);
+    QStringList stops;
+    for (int press = 0; press < 40 && (press == 0 || Focus() != start); ++press) {
+      stops << StopName(Focus());
+      TabKey(true);
+    }
+    EXPECT_EQ(stops.join(QLatin1Char(' ')).toStdString(), c.stops.join(QLatin1Char(' ')).toStdString());
+  }
+  EXPECT_EQ(s.boxes.texts(), std::vector<std::string>{});
+}
+
+}  // namespace

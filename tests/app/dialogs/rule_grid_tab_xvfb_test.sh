@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A person tabs through the tone dialog's rule page: movra32 opens a gray
 # image on a virtual X server and the keyboard opens the tone-correction
-# dialog (Alt+P, C, C) on its rule page. From the method choice (Alt+M)
-# eight presses of Tab pass the buttons and the rule grid to 追加; Space
-# opens the rule dialog, where the rule 0-255 to 255-0 is typed and Enter
-# adds it. One Tab more reaches 編集, and Space opens the rule dialog again
+# dialog (Alt+P, C, C) on its rule page. The Tab order follows the layout:
+# the choices at the left, the rule page, then OK, キャンセル and プレビュー
+# at the right. From the method choice (Alt+M) five presses of Tab pass the
+# buttons below it and the rule grid to 追加; Space opens the rule dialog,
+# where the rule 0-255 to 255-0 is typed and Enter adds it. One Tab more reaches 編集, and Space opens the rule dialog again
 # (Esc). Then Tab is pressed 82 times round the dialog; the chosen rule must
-# stay chosen: from the method choice nine presses reach 編集 again, and it
-# still opens the rule dialog. Seven presses on, Space on OK ends the
+# stay chosen: from the method choice six presses reach 編集 again, and it
+# still opens the rule dialog. Three presses on, Space on OK ends the
 # dialog. The screen must then show the image inverted, pixel for pixel.
 # Had the grid kept Tab for its cells, Space would land in the grid and no
 # rule dialog would open. Skipped without Xvfb or xdotool.
@@ -39,7 +40,7 @@ mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 mv_keys_until_visible img.bmp alt+p c c "\$dialog" >/dev/null
 sleep 0.3
 xdotool key alt+m; sleep 0.3
-tabs 8
+tabs 5
 rule_dialog_opens 追加
 xdotool key ctrl+a; xdotool type 0; xdotool key Tab; xdotool type 255; xdotool key Tab
 xdotool type 255; xdotool key Tab; xdotool type 0; sleep 0.2
@@ -51,11 +52,11 @@ xdotool key Escape
 back_to_dialog
 tabs 82
 xdotool key alt+m; sleep 0.3
-tabs 9
+tabs 6
 rule_dialog_opens "編集 after 82 presses of Tab"
 xdotool key Escape
 back_to_dialog
-tabs 7
+tabs 3
 xdotool key space
 mv_wait_for_picture "$work/want.png"
 SH

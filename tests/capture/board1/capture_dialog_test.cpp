@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstring>
 #include <vector>
@@ -204,6 +205,62 @@ TEST_F(CaptureDialogTest, CloseDuringARunIsStopThenCancel) {
   }
 }
 
+// By keyboard: Start, clicked or pressed with Space where the focus is when
+// the dialog opens, hands the focus to Stop; Space there stops the run and
+// the focus is back on Start, where Space runs again. Enter and Esc still do
+// nothing while a run goes on.
+TEST_F(CaptureDialogTest, TheFocusFollowsTheRunSoSpaceStartsAndStops) {
+  auto focus = [] { return QApplication::focusWidget(); };
+  // Whether the focus is on `name`; when it is not, the dialog ends at once
+  // instead of running on to the script's last pass.
+  auto focusOn = [&](CPollingCaptureDlg& d, const char* name) {
+    EXPECT_EQ(focus(), Button(&d, name));
+    if (focus() == Button(&d, name)) return true;
+    d.reject();
+    return false;
+  };
+  auto spaceOn = [&](CPollingCaptureDlg& d, const char* name) {
+    if (focusOn(d, name)) QTest::keyClick(focus(), Qt::Key_Space);
+  };
+  for (bool bySpace : {false, true}) {
+    SCOPED_TRACE(bySpace ? "Space on 開始" : "開始 clicked");
+    int frames = 0;
+    DialogScript script({{[](CPollingCaptureDlg& d) { return d.isActiveWindow(); },
+                          [&](CPollingCaptureDlg& d) {
+                            if (bySpace) {
+                              spaceOn(d, "StartBtn");
+                            } else {
+                              EXPECT_EQ(focus(), Button(&d, "StartBtn"));
+                              Click(d, "StartBtn");
+                            }
+                            EXPECT_TRUE(d.IsRunning());
+                          }},
+                         {FramesAtLeast(2),
+                          [&](CPollingCaptureDlg& d) {
+                            if (!focusOn(d, "StopBtn")) return;
+                            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                              QTest::keyClick(focus(), key);
+                            EXPECT_TRUE(d.IsRunning()) << "Enter and Esc do nothing";
+                            spaceOn(d, "StopBtn");
+                            EXPECT_FALSE(d.IsRunning());
+                            frames = d.FramesShown();
+                            spaceOn(d, "StartBtn");
+                            EXPECT_TRUE(d.IsRunning()) << "Space on 開始 runs again";
+                          }},
+                         {[&](CPollingCaptureDlg& d) { return d.FramesShown() > frames; },
+                          [&](CPollingCaptureDlg& d) {
+                            spaceOn(d, "StopBtn");
+                            EXPECT_FALSE(d.IsRunning());
+                            EXPECT_EQ(focus(), Button(&d, "StartBtn"));
+                            Click(d, "OKBtn");
+                          }}});
+    EXPECT_EQ(ZEPHCAP_GetCaptureImage(&dib, 1), 0);
+    EXPECT_TRUE(script.Finished());
+    dib = MemFree(dib);
+  }
+  EXPECT_TRUE(messages.messages().empty());
+}
+
 class CaptureBoardDialogTest : public CaptureDialogTest {
  protected:
   SimulatedClock clock{100'000'000};  // 100 ms a reading, so time-outs come soon
@@ -246,6 +303,7 @@ TEST_F(CaptureBoardDialogTest, ABoardThatNeverSignalsAFrame) {
                           EXPECT_FALSE(Button(&d, "OKBtn")->isEnabled());
                           EXPECT_TRUE(Button(&d, "CancelBtn")->isEnabled());
                           EXPECT_TRUE(Button(&d, "StartBtn")->isEnabled());
+                          EXPECT_EQ(QApplication::focusWidget(), Button(&d, "StartBtn"));
                           EXPECT_TRUE(d.isVisible());
                           Click(d, "CancelBtn");
                         }}});
@@ -263,6 +321,7 @@ TEST_F(CaptureBoardDialogTest, ATransferErrorKeepsTheLastGoodFrame) {
                        {[](CPollingCaptureDlg& d) { return !d.IsRunning(); },
                         [](CPollingCaptureDlg& d) {
                           EXPECT_TRUE(Button(&d, "OKBtn")->isEnabled());
+                          EXPECT_EQ(QApplication::focusWidget(), Button(&d, "StartBtn"));
                           Click(d, "OKBtn");
                         }}});
   const int done = board.transfersDone;

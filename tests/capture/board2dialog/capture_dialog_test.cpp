@@ -232,6 +232,7 @@ TEST_F(CaptureDialog2Test, WithoutAWorkBufferTheRunReportsTheBoardsRefusal) {
                        {[](Dlg& d) { return !d.WorkerRunning() && !d.IsRunning(); },
                         [](Dlg& d) {
                           EXPECT_EQ(Enabled(d), (std::vector<bool>{true, false, false, true}));
+                          EXPECT_EQ(QApplication::focusWidget(), Button(&d, "StartBtn"));
                           EXPECT_EQ(d.FramesShown(), 0);
                           Click(d, "OKBtn");  // disabled: nothing happens
                           EXPECT_TRUE(d.isVisible());
@@ -287,6 +288,7 @@ TEST_F(BoardDialogTest, ATimeOutStopsTheRunAndTheDialogStaysOpen) {
                         [](Dlg& d) {
                           EXPECT_TRUE(d.isVisible());
                           EXPECT_EQ(Enabled(d), (std::vector<bool>{true, false, false, true}));
+                          EXPECT_EQ(QApplication::focusWidget(), Button(&d, "StartBtn"));
                           Click(d, "CancelBtn");
                         }}},
                       kPassMs);

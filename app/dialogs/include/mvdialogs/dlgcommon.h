@@ -66,6 +66,13 @@ T* Named(T* widget, const char* name) {
 // cells are typed in also needs its editor to pass Tab on to the grid.)
 MV_CLASS_EXPORT void TabLeavesGrid(QAbstractItemView* grid);
 
+// The Tab order of `window` as its layouts place its controls: in the order
+// each layout holds them, going into group boxes and frames, so that Tab
+// runs as a person reads the window, column by column. Controls made after
+// the window was laid out (the items a radio group gets later) take their
+// places when it is called again.
+MV_CLASS_EXPORT void TabOrderFollowsLayout(QWidget* window);
+
 // Commits the text of every in-place editor open in a view below `root`, so
 // that a read step sees what the user typed even before the editor closed.
 MV_CLASS_EXPORT void CommitOpenEditors(QWidget* root);
