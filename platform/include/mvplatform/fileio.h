@@ -71,9 +71,10 @@ MV_EXPORT void AtomicFileAbandon(AtomicFile* file);
 // errno tells why.
 MV_CLASS_EXPORT int ReadRegularFile(const char* path, size_t limit, std::string* out);
 
-// Replaces the file at `path` with `bytes` bytes of `data` in one piece, as
-// AtomicFile does. Returns 0, or -1 when anything failed (the old file is then
-// untouched); errno then tells why.
+// Replaces the content of the file at `path` with `bytes` bytes of `data` in
+// one piece, as AtomicFile does. Returns 0, or -1 when anything failed (the
+// old file is then untouched, unless it was being written in place and a
+// write failed after its space was had); errno then tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 
 // Test hook: called before each step of an AtomicFile (and so of
