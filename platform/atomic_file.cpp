@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "mvplatform/fileio.h"
+#include "regular_file.h"
 #include "save_target.h"
 
 namespace {
@@ -199,16 +201,9 @@ struct AtomicFile {
   }
   // The old file itself, opened for writing; only a regular file is.
   bool openInPlace() {
-    fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      discard();
-      return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fd = mvplatform::OpenRegularFile(target.c_str(), O_WRONLY | O_NOCTTY, &st);
+    if (fd < 0) return false;
     inPlace = true;
     oldSize = st.st_size;
     return true;

@@ -2,6 +2,8 @@
 // and whole-file saves in one call.
 #include "mvplatform/fileio.h"
 
+#include "regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,17 +20,12 @@ int64_t GetFileSize64(const char* path) {
   return static_cast<int64_t>(st.st_size);
 }
 
-int OpenRegularFileForRead(const char* path) {
-  if (path == nullptr || *path == '\0') {
-    errno = ENOENT;
-    return -1;
-  }
+int mvplatform::OpenRegularFile(const char* path, int access, struct stat* st) {
   // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for good.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path, access | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    const int error = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     errno = error;
     return -1;
@@ -36,6 +33,15 @@ int OpenRegularFileForRead(const char* path) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenRegularFileForRead(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat st {};
+  return mvplatform::OpenRegularFile(path, O_RDONLY, &st);
 }
 
 std::FILE* FopenRegularFileForRead(const char* path) {

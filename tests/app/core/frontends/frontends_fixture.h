@@ -31,6 +31,11 @@ inline intptr_t Record(void* context, unsigned message, intptr_t, intptr_t lPara
   return 0;
 }
 
+// The name endings and the names of the formats the program saves in, by
+// format number (0 raw, 1 BMP, 2 TIFF).
+inline constexpr const char* kFormatSuffix[] = {".raw", ".bmp", ".tif"};
+inline constexpr const char* kFormatName[] = {"Raw", "Bmp", "Tiff"};
+
 // Bytes of every row of an image, padding left out.
 inline std::vector<uint8_t> Rows(const CMvrImg& image) {
   const tag_IMAGEDESC& d = image.GetDesc();
@@ -150,6 +155,17 @@ class FrontEndsTest : public ::testing::Test {
     EXPECT_EQ(doc->UndoCount(), 1u);
     EXPECT_EQ(doc->FileName, "/before.bmp");
     EXPECT_FALSE(doc->Backup()->GetMain()->HasImage());
+  }
+  // Opens `path` as `format` over a fresh document's image and expects the
+  // read failure: its one message, and the document as it was.
+  void ExpectReadRefused(const std::string& path, int format) {
+    FreshDocument();
+    StartWith(Pattern(6, 3, 8, 0, 1));
+    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
+    EXPECT_EQ(front->OpenFile(path, format), -311);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルの読み込みが失敗しました。(-311)"});
+    ExpectUnchanged(before);
+    EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
   }
   std::string Path(const char* name) { return (root / name).string(); }
   // After a capture: a 24-bit image of width x 480 named "新規", stacks and

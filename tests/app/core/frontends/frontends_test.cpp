@@ -177,13 +177,7 @@ TEST_F(FrontEndsTest, DamagedTiffsAreRefusedAndKeepTheImage) {
     SCOPED_TRACE(c.name);
     c.valid.Write(Path("valid.tif"));
     c.damaged.Write(Path("damaged.tif"));
-    FreshDocument();
-    StartWith(Pattern(6, 3, 8, 0, 1));
-    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
-    EXPECT_EQ(front->OpenFile(Path("damaged.tif"), 2), -311);
-    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルの読み込みが失敗しました。(-311)"});
-    ExpectUnchanged(before);
-    EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
+    ExpectReadRefused(Path("damaged.tif"), 2);
 
     recorder.Clear();
     ASSERT_EQ(front->OpenFile(Path("valid.tif"), 2), 0);
@@ -237,13 +231,7 @@ TEST_F(FrontEndsTest, TiffsOfOtherColourSpacesAreRefusedAndKeepTheImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make(Path("other.tif"));
-    FreshDocument();
-    StartWith(Pattern(6, 3, 8, 0, 1));
-    const std::vector<uint8_t> before = Rows(*doc->Current()->GetMain());
-    EXPECT_EQ(front->OpenFile(Path("other.tif"), 2), -311);
-    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ファイルの読み込みが失敗しました。(-311)"});
-    ExpectUnchanged(before);
-    EXPECT_EQ(messages.back(), (Message{UM_IMAGECHANGED, 0}));
+    ExpectReadRefused(Path("other.tif"), 2);
   }
   ASSERT_EQ(mvtest::RunCommand("convert " + Path("in.png") + " -type TrueColor -compress None " + Path("rgb.tif")), 0);
   recorder.Clear();

@@ -34,7 +34,7 @@ class FullDiskSave : public FrontEndsTest, public ::testing::WithParamInterface<
 
 TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
   const auto [format, twoNames] = GetParam();
-  const std::string suffix = format == 0 ? ".raw" : format == 1 ? ".bmp" : ".tif";
+  const std::string suffix = kFormatSuffix[format];
   StartWith(Pattern(100, 100, 8, 3, 9));  // about 30 KB in every format
   ASSERT_EQ(front->SaveFile(Path(("ref" + suffix).c_str()), format), 0);
   const std::vector<uint8_t> expected = mvtest::ReadBytes(Path(("ref" + suffix).c_str()));
@@ -80,8 +80,7 @@ TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
-  const char* formats[] = {"Raw", "Bmp", "Tiff"};
-  return std::string(formats[std::get<0>(info.param)]) + (std::get<1>(info.param) ? "TwoNames" : "OneName");
+  return std::string(kFormatName[std::get<0>(info.param)]) + (std::get<1>(info.param) ? "TwoNames" : "OneName");
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndRoads, FullDiskSave,

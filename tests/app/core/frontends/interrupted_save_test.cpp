@@ -118,9 +118,8 @@ class InterruptedSave : public FrontEndsTest {
   // write failure, or with `memory` the memory message where a whole buffer
   // could not be had) and the file name kept; the image is never changed.
   Writer DocumentSave(int format, int type, bool memory = false) {
-    const char* suffix[] = {".raw", ".bmp", ".tif"};
-    const std::string path = Path((std::to_string(type) + suffix[format]).c_str());
-    return {"type " + std::to_string(type) + suffix[format], path, [this, path, format, memory] {
+    const std::string path = Path((std::to_string(type) + kFormatSuffix[format]).c_str());
+    return {"type " + std::to_string(type) + kFormatSuffix[format], path, [this, path, format, memory] {
               recorder.Clear();
               const std::vector<uint8_t> pixels = Rows(*doc->Current()->GetMain());
               const int type = doc->Current()->GetMain()->GetType();

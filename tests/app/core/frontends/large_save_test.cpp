@@ -86,10 +86,9 @@ TEST_F(FrontEndsTest, LargeImageIsSavedWithoutAWholeCopy) {
   image.Free();
   doc->FileName = "/before.bmp";
   MemReleaseKept();
-  const char* suffix[] = {".raw", ".bmp", ".tif"};
   for (int format : {1, 2, 0}) {
-    SCOPED_TRACE(suffix[format]);
-    const std::string path = Path((std::string("large") + suffix[format]).c_str());
+    SCOPED_TRACE(kFormatSuffix[format]);
+    const std::string path = Path((std::string("large") + kFormatSuffix[format]).c_str());
     {
       AllocationWatch watch;
       ASSERT_EQ(front->SaveFile(path, format), 0);

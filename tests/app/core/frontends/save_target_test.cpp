@@ -158,7 +158,7 @@ TEST_P(SaveTarget, KeepsWhatTheFileWasOrRefusesIt) {
   const Target& t = GetParam().target;
   const int format = GetParam().format;
   if (t.otherUsers && ::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
-  const std::string suffix = format == 0 ? ".raw" : format == 1 ? ".bmp" : ".tif";
+  const std::string suffix = kFormatSuffix[format];
   const CMovraImg image = Pattern(13, 5, 8, 3, 40);
   StartWith(image);
   const std::vector<uint8_t> pixels = Rows(*doc->Current()->GetMain());
@@ -235,8 +235,7 @@ std::vector<Case> AllCases() {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  const char* formats[] = {"Raw", "Bmp", "Tiff"};
-  return std::string(info.param.target.name) + formats[info.param.format];
+  return std::string(info.param.target.name) + kFormatName[info.param.format];
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SaveTarget, ::testing::ValuesIn(AllCases()), CaseName);
