@@ -437,9 +437,8 @@ TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
   };
   const int32_t w = 5, h = 3;
   for (const Case& c : cases) {
-    uint32_t total = 0;
-    for (uint32_t b : c.bits) total += b;
-    const int32_t rowBytes = static_cast<int32_t>((total * w + 7) / 8);
+    const uint32_t total = PixelBits(c.bits);
+    const int32_t rowBytes = static_cast<int32_t>(PackedRowBytes(c.bits, w));
     for (bool big : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (big ? " MM" : " II"));
       TiffBuilder b = TiffBuilder::Image(big, w, h, c.bits, c.photometric, RandomBytes(rowBytes * h, total), 2);
@@ -543,9 +542,8 @@ TEST_F(TiffReader, RowsInPiecesAreTheRawRowsOfMode0) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    uint32_t total = 0;
-    for (uint32_t b : c.bits) total += b;
-    const size_t rowBytes = (size_t{total} * c.width + 7) / 8;
+    const uint32_t total = PixelBits(c.bits);
+    const size_t rowBytes = PackedRowBytes(c.bits, c.width);
     std::vector<uint8_t> file = TiffBuilder::Image(c.big, c.width, c.height, c.bits, c.photometric,
                                                    RandomBytes(rowBytes * c.height, total), c.rowsPerStrip)
                                     .Build();

@@ -22,8 +22,6 @@ TiffBuilder::TiffBuilder(bool bigEndian) : big_(bigEndian), body_(8, 0) {}
 TiffBuilder TiffBuilder::Image(bool bigEndian, int32_t width, int32_t height, std::vector<uint32_t> bitsPerSample,
                                uint32_t photometric, const std::vector<uint8_t>& rows, uint32_t rowsPerStrip) {
   TiffBuilder b(bigEndian);
-  uint32_t total = 0;
-  for (uint32_t bits : bitsPerSample) total += bits;
   b.Set(256, kLong, {static_cast<uint32_t>(width)});
   b.Set(257, kLong, {static_cast<uint32_t>(height)});
   b.Set(258, kShort, bitsPerSample);
@@ -31,8 +29,8 @@ TiffBuilder TiffBuilder::Image(bool bigEndian, int32_t width, int32_t height, st
   b.Set(262, kShort, {photometric});
   b.Set(277, kShort, {static_cast<uint32_t>(bitsPerSample.size())});
   b.Set(284, kShort, {1});
-  uint64_t rowBytes = (uint64_t{total} * static_cast<uint32_t>(width) + 7) / 8;
-  b.SetStrips(rows, rowBytes, rowsPerStrip == 0 ? static_cast<uint32_t>(height) : rowsPerStrip);
+  b.SetStrips(rows, PackedRowBytes(bitsPerSample, width),
+              rowsPerStrip == 0 ? static_cast<uint32_t>(height) : rowsPerStrip);
   if (rowsPerStrip == 0) b.Remove(278);
   return b;
 }
@@ -161,6 +159,16 @@ void TiffBuilder::Write(const std::string& path) const {
   std::vector<uint8_t> bytes = Build();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t PixelBits(const std::vector<uint32_t>& bitsPerSample) {
+  uint32_t total = 0;
+  for (uint32_t bits : bitsPerSample) total += bits;
+  return total;
+}
+
+size_t PackedRowBytes(const std::vector<uint32_t>& bitsPerSample, int32_t width) {
+  return (size_t{PixelBits(bitsPerSample)} * static_cast<uint32_t>(width) + 7) / 8;
 }
 
 std::vector<uint8_t> PackBits(const std::vector<uint8_t>& values, uint32_t bits, int32_t width, int32_t height) {

@@ -1,6 +1,7 @@
 // Builds TIFF files byte by byte in either byte order, including the broken
 // ones the reader must refuse: entries take any type, count and value field.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ class TiffBuilder {
   std::vector<uint8_t> body_;
   std::vector<Field> fields_;
 };
+
+// The bits of one pixel of these samples.
+uint32_t PixelBits(const std::vector<uint32_t>& bitsPerSample);
+// The bytes of one row of `width` such pixels, packed as a strip holds them.
+size_t PackedRowBytes(const std::vector<uint32_t>& bitsPerSample, int32_t width);
 
 // Packs a row of samples of `bits` bits, high bit first.
 std::vector<uint8_t> PackBits(const std::vector<uint8_t>& values, uint32_t bits, int32_t width, int32_t height);

@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
                {"32", {8, 8, 8, 8}, 5}, {"48", {16, 16, 16}, 2}, {"64", {16, 16, 16, 16}, 5}};
   int n = 0;
   for (const Kind& k : kinds) {
-    uint32_t total = 0;
-    for (uint32_t b : k.bits) total += b;
+    const uint32_t total = PixelBits(k.bits);
     const int32_t w = 5, h = 4;
     for (bool big : {false, true}) {
-      TiffBuilder b = TiffBuilder::Image(big, w, h, k.bits, k.photometric, RandomBytes((total * w + 7) / 8 * h, total), 3);
+      TiffBuilder b =
+          TiffBuilder::Image(big, w, h, k.bits, k.photometric, RandomBytes(PackedRowBytes(k.bits, w) * h, total), 3);
       if (k.photometric == 3) b.Set(320, kShort, std::vector<uint32_t>(768, 0x8080));
       b.Set(282, kRational, {72, 1});
       b.Write(dir + "/seed-" + k.name + (big ? "-mm" : "-ii") + ".tif");
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
       uint32_t photometric;
     } refused[] = {{"ycbcr24", {8, 8, 8}, 6}, {"ycbcr8", {8}, 6}, {"lab48", {16, 16, 16}, 8}};
     for (const Refused& r : refused) {
-      const uint32_t bytes = 5 * 4 * static_cast<uint32_t>(r.bits.size()) * r.bits[0] / 8;
+      const uint32_t bytes = static_cast<uint32_t>(PackedRowBytes(r.bits, 5) * 4);
       TiffBuilder::Image(big, 5, 4, r.bits, r.photometric, RandomBytes(bytes, bytes), 3)
           .Write(dir + "/seed-" + r.name + order + ".tif");
       ++n;

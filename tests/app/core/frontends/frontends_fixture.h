@@ -36,6 +36,9 @@ inline intptr_t Record(void* context, unsigned message, intptr_t, intptr_t lPara
 inline constexpr const char* kFormatSuffix[] = {".raw", ".bmp", ".tif"};
 inline constexpr const char* kFormatName[] = {"Raw", "Bmp", "Tiff"};
 
+// What a file holds before a save writes over it.
+inline const std::vector<uint8_t> kOld = {'o', 'l', 'd', '\n'};
+
 // Bytes of every row of an image, padding left out.
 inline std::vector<uint8_t> Rows(const CMvrImg& image) {
   const tag_IMAGEDESC& d = image.GetDesc();

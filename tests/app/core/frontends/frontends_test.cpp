@@ -220,11 +220,8 @@ TEST_F(FrontEndsTest, TiffsOfOtherColourSpacesAreRefusedAndKeepTheImage) {
                          {"LogL 16", {16}, 32844, false}};
   for (const Built& b : built) {
     cases.push_back({b.name, [b](const std::string& path) {
-                       uint32_t total = 0;
-                       for (uint32_t bits : b.bits) total += bits;
-                       const size_t rowBytes = (total * 7 + 7) / 8;
                        TiffBuilder::Image(b.big, 7, 5, b.bits, b.photometric,
-                                          std::vector<uint8_t>(rowBytes * 5, 0x5A), 2)
+                                          std::vector<uint8_t>(tifftest::PackedRowBytes(b.bits, 7) * 5, 0x5A), 2)
                            .Write(path);
                      }});
   }

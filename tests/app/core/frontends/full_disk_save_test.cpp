@@ -50,10 +50,9 @@ TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
       },
       [&] {
         FullDiskRun r{};
-        const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
         const std::string path = (disk / ("save" + suffix)).string();
         const std::string other = (disk / ("other" + suffix)).string();
-        mvtest::WriteBytes(path, old);
+        mvtest::WriteBytes(path, kOld);
         if (twoNames) fs::create_hard_link(path, other);
         // 10 pages: 5 are left, fewer than the image needs.
         mvtest::WriteBytes((disk / "filler").string(), std::vector<uint8_t>(40960, 1));
@@ -62,7 +61,7 @@ TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
         r.refusedAsTold = front->SaveFile(path, format) == -321 &&
                           recorder.texts() == std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"} &&
                           doc->FileName == "/before.bmp";
-        r.oldKept = mvtest::ReadBytes(path) == old && (!twoNames || mvtest::ReadBytes(other) == old);
+        r.oldKept = mvtest::ReadBytes(path) == kOld && (!twoNames || mvtest::ReadBytes(other) == kOld);
         r.nothingBeside = mvtest::FileNames(disk.string()) == before;
         fs::remove(disk / "filler");
         r.savedWithRoom = front->SaveFile(path, format) == 0;

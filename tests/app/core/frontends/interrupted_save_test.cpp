@@ -63,21 +63,20 @@ class InterruptedSave : public FrontEndsTest {
   void Sweep(const Writer& w, const std::function<bool(int n, const std::function<bool()>&)>& inject,
              bool mustFail = true) {
     SCOPED_TRACE(w.name);
-    const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
     int n = 1;
     for (;; ++n) {
       SCOPED_TRACE("failure " + std::to_string(n));
-      mvtest::WriteBytes(w.path, old);
+      mvtest::WriteBytes(w.path, kOld);
       const std::set<std::string> before = mvtest::FileNames(fs::path(w.path).parent_path());
       bool saved = false;
       const bool failed = inject(n, [&] { return saved = w.save(); });
       if (!failed) {
         EXPECT_TRUE(saved) << "a save without a failure succeeds";
-        EXPECT_NE(mvtest::ReadBytes(w.path), old);
+        EXPECT_NE(mvtest::ReadBytes(w.path), kOld);
         break;
       }
       EXPECT_FALSE(saved) << "a failed write is never a success";
-      EXPECT_EQ(mvtest::ReadBytes(w.path), old) << "the old file changed";
+      EXPECT_EQ(mvtest::ReadBytes(w.path), kOld) << "the old file changed";
       EXPECT_EQ(mvtest::FileNames(fs::path(w.path).parent_path()), before) << "a file was left behind";
       if (HasFailure()) return;
     }
@@ -180,7 +179,6 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
 // it whole under both names; a failure after that is told, never taken for
 // a save. Nothing is left beside it either way.
 TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
-  const std::vector<uint8_t> old = {'o', 'l', 'd', '\n'};
   for (int format : {0, 1, 2}) {
     Load(24);
     const Writer w = DocumentSave(format, 24);
@@ -190,7 +188,7 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
     for (int n = 1; n < 10; ++n) {
       SCOPED_TRACE("failure " + std::to_string(n));
       fs::remove(other);
-      mvtest::WriteBytes(w.path, old);
+      mvtest::WriteBytes(w.path, kOld);
       fs::create_hard_link(w.path, other);
       const std::set<std::string> before = mvtest::FileNames(root.string());
       bool saved = false;
@@ -205,13 +203,13 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
       }
       EXPECT_FALSE(saved) << "a failed write is never a success";
       if (failedSteps.back() == FILE_STEP_RESERVE) {
-        EXPECT_EQ(mvtest::ReadBytes(w.path), old);
+        EXPECT_EQ(mvtest::ReadBytes(w.path), kOld);
       }
       EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path)) << "one file, two names";
       EXPECT_EQ(mvtest::FileNames(root.string()), before) << "a file was left behind";
     }
     EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
-    EXPECT_NE(mvtest::ReadBytes(w.path), old);
+    EXPECT_NE(mvtest::ReadBytes(w.path), kOld);
     EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path));
     // A file size limit below the image's is met before the first byte
     // changes too.

@@ -24,8 +24,6 @@
 namespace {
 using namespace frontendstest;
 
-const std::vector<uint8_t> kOld = {'o', 'l', 'd', '\n'};
-
 // Users of a shared folder: its files belong to one user and a group that
 // another user is a member of.
 constexpr uid_t kOwner = 4242;

@@ -83,9 +83,8 @@ TEST(CMovraImgLoadTiff, RowsReadInPiecesAreThoseOfTheContainerRoad) {
   for (const Case& c : cases) {
     for (bool big : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + ", width " + std::to_string(c.width) + (big ? ", MM" : ", II"));
-      uint32_t total = 0;
-      for (uint32_t b : c.bits) total += b;
-      const size_t rowBytes = (size_t{total} * c.width + 7) / 8;
+      const uint32_t total = tifftest::PixelBits(c.bits);
+      const size_t rowBytes = tifftest::PackedRowBytes(c.bits, c.width);
       TiffBuilder::Image(big, c.width, c.height, c.bits, c.photometric,
                          tifftest::RandomBytes(rowBytes * c.height, total + c.width), c.rowsPerStrip)
           .Write(path);

@@ -96,10 +96,9 @@ void TiffSeeds(const fs::path& dir, std::mt19937& rng) {
   } kinds[] = {{{1}, 1}, {{4}, 1}, {{4}, 3}, {{8}, 3}, {{16}, 1}, {{8, 8, 8}, 2}, {{16, 16, 16, 16}, 5}};
   int n = 0;
   for (const Kind& k : kinds) {
-    uint32_t total = 0;
-    for (uint32_t b : k.bits) total += b;
-    tifftest::TiffBuilder b = tifftest::TiffBuilder::Image(true, 5, 3, k.bits, k.photometric,
-                                                           tifftest::RandomBytes((total * 5 + 7) / 8 * 3, total), 2);
+    const uint32_t total = tifftest::PixelBits(k.bits);
+    tifftest::TiffBuilder b = tifftest::TiffBuilder::Image(
+        true, 5, 3, k.bits, k.photometric, tifftest::RandomBytes(tifftest::PackedRowBytes(k.bits, 5) * 3, total), 2);
     if (k.photometric == 3) b.Set(320, tifftest::kShort, std::vector<uint32_t>(3u << total, 0x4080));
     b.Write((dir / ("made-" + std::to_string(n++) + ".tif")).string());
     ++g_seeds;
