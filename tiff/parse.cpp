@@ -118,6 +118,7 @@ bool ReadEntry(Ifd* ifd, TagEntry e, const uint8_t* rawValue) {
       return e.value == 1 && AddTagInfoEntry(e);
     case kPhotometric:
       g_tiff.photometric = static_cast<uint16_t>(e.value);
+      g_tiff.hasPhotometric = true;
       return AddTagInfoEntry(e);
     case kStripOffsets:
       g_tiff.hasStripOffsets = true;
@@ -241,8 +242,11 @@ void ResetForParse() {
 // WhiteIsZero (0), BlackIsZero (1), RGB (2), palette (3) and separated CMYK
 // (5): the samples are gray levels, palette indices or colours as the caller
 // takes them. Any other interpretation (a transparency mask, YCbCr, CIELab,
-// LogLuv, ...) would come out as one of these with wrong colours.
-bool LoadablePhotometric(uint32_t photometric) {
+// LogLuv, ...) would come out as one of these with wrong colours. TIFF gives
+// the entry no default, so a file without it does not say what its samples
+// are: read as 0 its gray levels would come out inverted.
+bool LoadablePhotometric(bool present, uint32_t photometric) {
+  if (!present) return false;
   switch (photometric) {
     case 0: case 1: case 2: case 3: case 5: return true;
     default: return false;
@@ -291,9 +295,10 @@ ParseStatus OpenTiff(const char* path, TagInfo** slot, TiffFile* file) {
 
 int32_t OpenTiffForLoading(const char* path, TagInfo** slot, TiffFile* file) {
   if (OpenTiff(path, slot, file) != ParseStatus::kOk) return -2;
-  // The tags are sound, so the file keeps its tag block; only its pixels
-  // are refused.
-  if (!LoadablePhotometric(g_tiff.photometric)) {
+  // The tags are sound, so the file keeps its tag block, and the tag
+  // functions still read a missing PhotometricInterpretation as 0; only the
+  // pixels are refused.
+  if (!LoadablePhotometric(g_tiff.hasPhotometric, g_tiff.photometric)) {
     ReleaseColourMap();
     CloseFile(file);
     return -4;

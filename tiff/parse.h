@@ -22,7 +22,8 @@ ParseStatus OpenTiff(const char* path, TagInfo** slot, TiffFile* file);
 // OpenTiff for reading the pixels, the one way in of every load: 0 with the
 // file open; -2 when OpenTiff refuses the file; -4 when the pixels are not
 // WhiteIsZero, BlackIsZero, RGB, palette or CMYK, the only photometric
-// interpretations the loaders turn into what the caller takes. After -4 the
+// interpretations the loaders turn into what the caller takes, or when the
+// file has no PhotometricInterpretation entry to say which. After -4 the
 // file is closed and the tag block, when a slot was given, is in it for the
 // caller to release.
 int32_t OpenTiffForLoading(const char* path, TagInfo** slot, TiffFile* file);

@@ -51,6 +51,7 @@ struct TiffState {
   bool hasWidth = false;
   bool hasHeight = false;
   bool hasSamples = false;
+  bool hasPhotometric = false;
   bool hasStripOffsets = false;
   bool hasRowsPerStrip = false;
   uint32_t strips = 0;  // strips the image needs, each with a checked start below

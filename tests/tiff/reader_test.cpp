@@ -397,10 +397,13 @@ TEST_F(TiffReader, PackedDibOfDeepFiles) {
 }
 
 // Pixels are read only as gray (WhiteIsZero, BlackIsZero), palette, RGB and
-// CMYK. Any other photometric interpretation is refused with -4 by every
-// road, whatever the depth, rather than read as one of those with wrong
-// colours; the tags stay readable and the file still counts as TIFF.
+// CMYK. Any other photometric interpretation, and a file without the entry
+// (TIFF gives it no default), is refused with -4 by every road, whatever the
+// depth, rather than read as one of those with wrong colours; the tags stay
+// readable, a missing entry reading as 0 there, and the file still counts as
+// TIFF.
 TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
+  constexpr uint32_t kNoEntry = 0xFFFFFFFFu;  // the file has no PhotometricInterpretation
   struct Case {
     const char* name;
     std::vector<uint32_t> bits;
@@ -434,6 +437,11 @@ TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
       {"LogLuv 24", {8, 8, 8}, 32845, false},
       {"LogLuv 48", {16, 16, 16}, 32845, false},
       {"65535, 8 bits", {8}, 65535, false},
+      {"no entry, 1 bit", {1}, kNoEntry, false},
+      {"no entry, 8 bits", {8}, kNoEntry, false},
+      {"no entry, 16 bits", {16}, kNoEntry, false},
+      {"no entry, 24 bits", {8, 8, 8}, kNoEntry, false},
+      {"no entry, 64 bits", {16, 16, 16, 16}, kNoEntry, false},
   };
   const int32_t w = 5, h = 3;
   for (const Case& c : cases) {
@@ -443,6 +451,7 @@ TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
       SCOPED_TRACE(std::string(c.name) + (big ? " MM" : " II"));
       TiffBuilder b = TiffBuilder::Image(big, w, h, c.bits, c.photometric, RandomBytes(rowBytes * h, total), 2);
       if (c.photometric == 3) b.Set(320, kShort, std::vector<uint32_t>(3u << total, 0x8000));
+      if (c.photometric == kNoEntry) b.Remove(262);
       const std::string path = Write(b);
       const LoadRoads roads = LoadEveryRoad(path);
       if (c.loads) {
@@ -458,23 +467,12 @@ TEST_F(TiffReader, OnlyGrayPaletteRgbAndCmykPixelsAreLoaded) {
       ASSERT_EQ(QELTIFF_GetTagInfo(path.c_str(), &tags), 0);
       ImageInfo info{};
       EXPECT_GT(QELTIFF_TagToImageInfo(tags, &info), 0);
-      EXPECT_EQ(info.photometric, static_cast<int32_t>(c.photometric));
+      EXPECT_EQ(info.photometric, c.photometric == kNoEntry ? 0 : static_cast<int32_t>(c.photometric));
+      EXPECT_EQ(std::vector<int32_t>({info.width, info.height}), std::vector<int32_t>({w, h}));
       QELTIFF_Free(tags);
       EXPECT_EQ(static_cast<uint32_t>(QELTIFF_IsTiffFile(path.c_str())), big ? 0x00014D4Du : 0x00014949u);
     }
   }
-  // Without a PhotometricInterpretation entry the pixels read as WhiteIsZero, as before.
-  TiffBuilder none = TiffBuilder::Image(false, w, h, {8}, 1, RandomBytes(w * h, 99));
-  none.Remove(262);
-  const std::string path = Write(none);
-  const LoadRoads roads = LoadEveryRoad(path);
-  EXPECT_EQ(roads.raw, w * h);
-  EXPECT_EQ(roads.rows, 0);
-  Loaded dib;
-  LoadInto(&dib, path, 1);
-  ASSERT_EQ(dib.result, roads.dib);
-  ASSERT_GT(dib.result, 40 + 4 * 256);
-  EXPECT_EQ(std::vector<uint8_t>(dib.bytes() + 40, dib.bytes() + 44), std::vector<uint8_t>({255, 255, 255, 0}));
 }
 
 // Nothing of one file carries over into the next.

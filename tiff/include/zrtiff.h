@@ -40,7 +40,8 @@ typedef struct TagInfo TagInfo;
 MV_EXPORT int32_t QELTIFF_GetTagInfo(const char* path, TagInfo** out);
 /* Pixels of the first image, mode 0 raw rows or 1 packed DIB: byte size or a negative code.
  * Only WhiteIsZero, BlackIsZero, RGB, palette and CMYK (photometric 0, 1, 2, 3, 5) are
- * read; any other photometric interpretation gives -4 in every mode. */
+ * read; any other photometric interpretation, and a file without the entry, gives -4 in
+ * every mode. */
 MV_EXPORT int32_t QELTIFF_Load(const char* path, TagInfo** tags, void** data, int32_t mode);
 /* Takes `count` rows of the image from row `first` (0 = top) on, packed,
  * `rowBytes` bytes each, as mode 0 of QELTIFF_Load delivers them; a nonzero

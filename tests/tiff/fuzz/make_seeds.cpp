@@ -1,7 +1,7 @@
 // Writes the fuzz target's seed corpus into the folder given: small valid
 // files of every depth in both byte orders, files of the writer, files in a
-// colour space the reader refuses, and damaged files whose arrays claim more
-// than the file holds or whose strips start on the header.
+// colour space the reader refuses or without one, and damaged files whose
+// arrays claim more than the file holds or whose strips start on the header.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     n += 2;
   }
   // Pixels in a colour space every load refuses: YCbCr of three samples
-  // and of one, and CIELab.
+  // and of one, CIELab, and gray without a PhotometricInterpretation entry.
   for (bool big : {false, true}) {
     const std::string order = big ? "-mm" : "-ii";
     struct Refused {
@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
           .Write(dir + "/seed-" + r.name + order + ".tif");
       ++n;
     }
+    TiffBuilder unsaid = TiffBuilder::Image(big, 5, 4, {8}, 1, RandomBytes(20, 20), 3);
+    unsaid.Remove(262);
+    unsaid.Write(dir + "/seed-nophotometric8" + order + ".tif");
+    ++n;
   }
   for (bool big : {false, true}) {
     const std::string order = big ? "-mm" : "-ii";

@@ -225,6 +225,14 @@ TEST_F(FrontEndsTest, TiffsOfOtherColourSpacesAreRefusedAndKeepTheImage) {
                            .Write(path);
                      }});
   }
+  // A gray file whose PhotometricInterpretation entry libtiff removed: TIFF
+  // gives the entry no default, so nothing says whether 0 is black or white.
+  cases.push_back({"gray without PhotometricInterpretation", [this](const std::string& path) {
+                     ASSERT_EQ(mvtest::RunCommand("convert " + Path("in.png") + " -colorspace Gray -compress None " +
+                                                  path + " && tiffset -u 262 " + path + " && ! tiffdump " + path +
+                                                  " | grep -q Photometric"),
+                               0);
+                   }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make(Path("other.tif"));
