@@ -22,6 +22,7 @@
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/windowplace.h"
+#include "result_grid_view.h"
 
 using mvdlg::Named;
 
@@ -80,7 +81,7 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
   setWindowTitle(QStringLiteral("画像解析結果"));
   setFont(mvdlg::DialogFont());
 
-  ResultGrid = Named(new QTableView, "ResultGrid");
+  ResultGrid = Named(new ResultGridView, "ResultGrid");
   model_ = new ResultGridModel(this);
   ResultGrid->setModel(model_);
   ResultGrid->verticalHeader()->hide();
@@ -202,6 +203,8 @@ void TFormAnalyResult::showEvent(QShowEvent* event) {
 }
 
 void TFormAnalyResult::FormShow() {
+  // The keyboard starts in the grid, in both views.
+  ResultGrid->setFocus(Qt::OtherFocusReason);
   if (table_.rows == 0) return;
   filling_ = true;
   ResultGrid->setCurrentIndex(model_->index(0, table_.Columns() > 1 ? 1 : 0));

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -419,8 +420,10 @@ struct KeyedWindow {
       w.ShowLocation(tag_ANALYLOCPRM{0xF, {columns.data(), columns.data(), rows.data(), rows.data()}, 0, 0, 20, 8});
     }
     mvtest::Activate(&w);
+    firstFocus = QApplication::focusWidget();
     w.ResultGrid->setFocus(Qt::TabFocusReason);
   }
+  QWidget* firstFocus = nullptr;  // where the keyboard was when the window opened
   // The Tab stop before the grid: the last level check box, or in the
   // projection view (no check boxes) 閉じる, round the window.
   QWidget* StopBeforeGrid() const {
@@ -538,6 +541,94 @@ TEST_F(Measure, TheCurrentCellNeverLandsInTheFixedColumn) {
         EXPECT_EQ(k.owner.got, std::vector<Msg>{});
       }
     }
+  }
+}
+
+// Both views open with the keyboard in the grid, on row 1, column 1: the
+// first arrow key moves the current cell, not the focus between the level
+// check boxes.
+TEST_F(Measure, TheWindowOpensWithTheKeyboardInTheGrid) {
+  for (bool features : {false, true}) {
+    SCOPED_TRACE(features ? "特徴量" : "投影値");
+    KeyedWindow k(features, Ini());
+    EXPECT_EQ(k.firstFocus, k.w.ResultGrid) << "opened on "
+                                            << (k.firstFocus ? k.firstFocus->objectName().toStdString() : "nothing");
+    EXPECT_EQ(Current(k.w), Cell(0, 1));
+  }
+}
+
+// What a person sees at `p` of `window`: the model and the row and column
+// of the cell shown there, row -1 for a header section; no model and
+// (-2, -2) off any view.
+std::pair<const QAbstractItemModel*, Cell> ShownAt(QWidget* window, QPoint p) {
+  for (QWidget* w = window->childAt(p); w != nullptr && w != window; w = w->parentWidget()) {
+    if (auto* header = qobject_cast<QHeaderView*>(w))
+      return {header->model(), {-1, header->logicalIndexAt(header->viewport()->mapFrom(window, p))}};
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      const QModelIndex index = view->indexAt(view->viewport()->mapFrom(window, p));
+      return {view->model(), {index.row(), index.column()}};
+    }
+  }
+  return {nullptr, {-2, -2}};
+}
+
+// Column 0 (画素値, 座標) stays in view while the grid scrolls sideways: at
+// its place the header shows its title and each row its label, also once
+// the rows have scrolled; the current cell comes into view whole, clear of
+// it.
+TEST_F(Measure, TheFixedColumnStaysInViewWhileTheGridScrollsSideways) {
+  struct Case {
+    const char* what;
+    std::vector<Qt::Key> keys;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  };
+  std::vector<Qt::Key> endThenLefts(22, Qt::Key_Left);
+  endThenLefts.front() = Qt::Key_End;
+  const Case cases[] = {
+      {"End", {Qt::Key_End}},
+      {"Right to the last column", std::vector<Qt::Key>(21, Qt::Key_Right)},
+      {"Ctrl+End", {Qt::Key_End}, Qt::ControlModifier},
+      {"End, then Home", {Qt::Key_End, Qt::Key_Home}},
+      {"End, then Left back to column 1", endThenLefts},
+  };
+  for (bool features : {false, true}) {
+    SCOPED_TRACE(features ? "特徴量" : "投影値");
+    KeyedWindow k(features, Ini());
+    TFormAnalyResult& w = k.w;
+    QTableView* grid = w.ResultGrid;
+    // Five projection columns fit the designed width: a narrower window
+    // makes them scroll.
+    if (!features) w.resize(200, w.height());
+    QCoreApplication::processEvents();
+    bool scrolled = false;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      grid->setCurrentIndex(grid->model()->index(0, 1));
+      grid->scrollToTop();
+      grid->horizontalScrollBar()->setValue(0);
+      for (Qt::Key key : c.keys) Press(key, c.modifiers);
+      QCoreApplication::processEvents();
+      scrolled |= grid->horizontalScrollBar()->value() > 0;
+
+      const int x = 20;  // inside column 0 as it stands unscrolled
+      QHeaderView* header = grid->horizontalHeader();
+      const auto [headerModel, title] = ShownAt(&w, header->mapTo(&w, QPoint(x, header->height() / 2)));
+      EXPECT_EQ(headerModel, grid->model());
+      EXPECT_EQ(title, Cell(-1, 0)) << "the title of column 0 is out of view";
+      ASSERT_GE(grid->rowAt(0), 0);
+      for (int r = grid->rowAt(0); r < grid->model()->rowCount(); ++r) {
+        const int middle = grid->rowViewportPosition(r) + grid->rowHeight(r) / 2;
+        if (middle < 0) continue;  // a row cut at the top
+        if (middle >= grid->viewport()->height()) break;
+        const auto [model, shown] = ShownAt(&w, grid->viewport()->mapTo(&w, QPoint(x, middle)));
+        ASSERT_EQ(model, grid->model());
+        ASSERT_EQ(shown, Cell(r, 0)) << "beside row " << r;
+      }
+      const QRect cell = grid->visualRect(grid->currentIndex());
+      for (QPoint p : {cell.topLeft() + QPoint(1, 1), cell.bottomRight() - QPoint(1, 1)})
+        EXPECT_EQ(ShownAt(&w, grid->viewport()->mapTo(&w, p)).second, Current(w)) << "the current cell is hidden";
+    }
+    EXPECT_TRUE(scrolled) << "the grid never scrolled sideways";
   }
 }
 
