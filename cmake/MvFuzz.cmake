@@ -22,12 +22,22 @@ function(mv_probe_libfuzzer)
   endif()
 endfunction()
 
-# mv_fuzz_sources(<var> [LIBRARIES <target> ...] [PLATFORM <file> ...]
+# mv_platform_file_sources(<var>)
+# Sets <var> to the platform layer's files behind every whole-file read and
+# write, by full path.
+function(mv_platform_file_sources var)
+  set(files fileio.cpp atomic_file.cpp in_place_write.cpp save_target.cpp write_steps.cpp)
+  list(TRANSFORM files PREPEND ${CMAKE_SOURCE_DIR}/platform/)
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# mv_fuzz_sources(<var> [LIBRARIES <target> ...] [FILE_IO] [PLATFORM <file> ...]
 #                 [FILES <path> ...])
 # Sets <var> to what a fuzz target compiles: every source of the LIBRARIES,
-# the platform layer's files named in PLATFORM, and the further FILES.
+# with FILE_IO the platform layer's whole-file reads and writes, the
+# platform layer's files named in PLATFORM, and the further FILES.
 function(mv_fuzz_sources var)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;PLATFORM;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "FILE_IO" "" "LIBRARIES;PLATFORM;FILES" ${ARGN})
   set(out)
   foreach(library IN LISTS ARG_LIBRARIES)
     get_target_property(sources ${library} SOURCES)
@@ -37,6 +47,10 @@ function(mv_fuzz_sources var)
   endforeach()
   list(TRANSFORM ARG_PLATFORM PREPEND ${CMAKE_SOURCE_DIR}/platform/)
   list(APPEND out ${ARG_PLATFORM} ${ARG_FILES})
+  if(ARG_FILE_IO)
+    mv_platform_file_sources(file_io)
+    list(APPEND out ${file_io})
+  endif()
   set(${var} ${out} PARENT_SCOPE)
 endfunction()
 

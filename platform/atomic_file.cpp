@@ -3,16 +3,13 @@
 // we may write), the new content goes to a file of its own that replaces
 // the old one by a rename once complete, so the old file is whole until
 // then. Everywhere else the old file itself is written, as opening it for
-// writing would: the content is held until complete and the disk space it
-// needs is reserved before the first byte of the old file changes.
+// writing would: the content is held until complete, and the disk holds
+// the space it needs before the first byte of the old file changes.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -21,38 +18,18 @@
 #include <vector>
 
 #include "mvplatform/fileio.h"
+#include "in_place_write.h"
 #include "regular_file.h"
 #include "save_target.h"
+#include "write_steps.h"
 
 namespace {
-std::atomic<FileWriteFailHook> g_failHook{nullptr};
+using mvsave::StepRefused;
+using mvsave::WriteAll;
 
 constexpr int kMaxNameTries = 100;
 constexpr size_t kBufferBytes = 64 * 1024;
-constexpr size_t kHeldPieceBytes = 1 << 20;
 constexpr mode_t kNewFileMode = 0666;  // the umask decides, as for a file created in place
-
-// True when the test hook turns the step down; errno then says why.
-bool refused(FileWriteStep step) {
-  FileWriteFailHook hook = g_failHook.load();
-  if (hook == nullptr || hook(step) == 0) return false;
-  errno = step == FILE_STEP_UNNAMED ? EOPNOTSUPP : ENOSPC;
-  return true;
-}
-
-bool writeAll(int fd, const char* data, size_t bytes) {
-  while (bytes > 0) {
-    if (refused(FILE_STEP_WRITE)) return false;
-    ssize_t n = ::write(fd, data, bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string procPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -76,52 +53,6 @@ bool makeFreshName(const std::string& target, std::string* name, Make make) {
   }
 }
 
-// The whole new content of a file written in place, in pieces of a fixed
-// size so that a large file is never copied to grow.
-class HeldBytes {
- public:
-  // Throws std::bad_alloc where memory runs out.
-  void append(const char* data, size_t bytes) {
-    while (bytes > 0) {
-      const size_t at = size_ % kHeldPieceBytes;
-      if (at == 0) pieces_.emplace_back(new char[kHeldPieceBytes]);
-      const size_t n = std::min(bytes, kHeldPieceBytes - at);
-      std::memcpy(pieces_.back().get() + at, data, n);
-      size_ += n;
-      data += n;
-      bytes -= n;
-    }
-  }
-  size_t size() const { return size_; }
-  // From the start of the file `fd`.
-  bool writeTo(int fd) const {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-    size_t left = size_;
-    for (const std::unique_ptr<char[]>& piece : pieces_) {
-      const size_t n = std::min(left, kHeldPieceBytes);
-      if (!writeAll(fd, piece.get(), n)) return false;
-      left -= n;
-    }
-    return true;
-  }
-
- private:
-  std::vector<std::unique_ptr<char[]>> pieces_;
-  size_t size_ = 0;
-};
-
-// Where the file system cannot reserve space: whether its free space covers
-// what the file needs beyond the blocks it has.
-bool freeSpaceCovers(int fd, size_t bytes) {
-  struct stat st {};
-  struct statvfs fs {};
-  if (::fstat(fd, &st) != 0 || ::fstatvfs(fd, &fs) != 0) return false;
-  const unsigned long long held = static_cast<unsigned long long>(st.st_blocks) * 512;
-  const unsigned long long blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
-  if (bytes <= held || blocks * fs.f_frsize >= bytes - held) return true;
-  errno = ENOSPC;
-  return false;
-}
 }  // namespace
 
 struct AtomicFile {
@@ -140,13 +71,12 @@ struct AtomicFile {
   size_t buffered = 0;
 
   // Writing in place: the content until it is complete, and the old length.
-  HeldBytes held;
-  off_t oldSize = 0;
+  mvsave::HeldBytes held;
 
   bool flush() {
     if (failed) return false;
     if (inPlace) return true;  // held until the commit
-    failed = !writeAll(fd, buffer.get(), buffered);
+    failed = !WriteAll(fd, buffer.get(), buffered);
     buffered = 0;
     return !failed;
   }
@@ -164,7 +94,7 @@ struct AtomicFile {
   // makes such files and /proc is there to give it its name at the end.
   // On any failure here a named file is tried, which tells its own error.
   bool openUnnamed() {
-    if (refused(FILE_STEP_UNNAMED)) return false;
+    if (StepRefused(FILE_STEP_UNNAMED)) return false;
     const int made = ::open(mvsave::FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
     if (made < 0) return false;
     struct stat own {};
@@ -179,7 +109,7 @@ struct AtomicFile {
     return true;
   }
   bool openNamed() {
-    if (refused(FILE_STEP_CREATE)) return false;
+    if (StepRefused(FILE_STEP_CREATE)) return false;
     return makeFreshName(target, &temp, [this](const char* name) {
       fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
       return fd >= 0;
@@ -205,7 +135,6 @@ struct AtomicFile {
     fd = mvplatform::OpenRegularFile(target.c_str(), O_WRONLY | O_NOCTTY, &st);
     if (fd < 0) return false;
     inPlace = true;
-    oldSize = st.st_size;
     return true;
   }
 
@@ -215,7 +144,7 @@ struct AtomicFile {
     try {
       const std::string self = procPathOf(fd);
       return makeFreshName(target, &temp, [&self](const char* name) {
-        return !refused(FILE_STEP_LINK) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+        return !StepRefused(FILE_STEP_LINK) && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
       });
     } catch (const std::bad_alloc&) {
       temp.clear();
@@ -224,40 +153,25 @@ struct AtomicFile {
     }
   }
 
-  // Makes sure the disk has room for the whole new content before the old
-  // file changes. Space the file system reserves past the old end is given
-  // back where the reservation fails.
-  bool reserve(size_t bytes) {
-    if (bytes == 0) return true;
-    if (refused(FILE_STEP_RESERVE)) return false;
-    // A size this process may not give a file would only be met halfway.
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur) {
-      errno = EFBIG;
-      return false;
-    }
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) return true;
-    const int error = errno;
-    if (error == EOPNOTSUPP || error == ENOSYS) return freeSpaceCovers(fd, bytes);
-    if (static_cast<off_t>(bytes) > oldSize) (void)::ftruncate(fd, oldSize);
-    errno = error;
-    return false;
-  }
-  // The point of no return: once the space is had, the old bytes go.
+  // The point of no return comes once the disk holds the space the new
+  // content needs; a failure after it leaves the file incomplete.
   int commitInPlace() {
-    const size_t bytes = held.size();
-    if (failed || !reserve(bytes)) {
+    const mvsave::InPlaceResult result = failed ? mvsave::InPlaceResult::Refused : mvsave::CommitInPlace(fd, held);
+    if (result == mvsave::InPlaceResult::Refused) {
       discard();
       return -1;
     }
-    bool ok = held.writeTo(fd) && ::ftruncate(fd, static_cast<off_t>(bytes)) == 0 && !refused(FILE_STEP_SYNC) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    const bool written = result == mvsave::InPlaceResult::Written;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
     fd = -1;
-    return ok ? 0 : -1;
+    if (written && closed) return 0;
+    if (!written) errno = error;  // why the writing failed, not the close
+    mvsave::NoteLeftIncomplete();
+    return -1;
   }
   int commitReplacement() {
-    bool ok = flush() && !refused(FILE_STEP_SYNC) && ::fsync(fd) == 0;
+    bool ok = flush() && !StepRefused(FILE_STEP_SYNC) && ::fsync(fd) == 0;
     if (ok && unnamed && !linkUnnamed()) {
       discard();
       return -2;
@@ -270,7 +184,7 @@ struct AtomicFile {
       discard();
       return -1;
     }
-    if (refused(FILE_STEP_RENAME) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (StepRefused(FILE_STEP_RENAME) || ::rename(temp.c_str(), target.c_str()) != 0) {
       discard();
       return -2;
     }
@@ -356,7 +270,7 @@ int AtomicFileWrite(AtomicFile* file, const void* data, size_t bytes) {
     file->buffered = bytes;
     return 0;
   }
-  file->failed = !writeAll(file->fd, p, bytes);
+  file->failed = !WriteAll(file->fd, p, bytes);
   return file->failed ? -1 : 0;
 }
 
@@ -382,5 +296,3 @@ void AtomicFileAbandon(AtomicFile* file) {
   file->discard();
   delete file;
 }
-
-void FileSetWriteFailHook(FileWriteFailHook hook) { g_failHook.store(hook); }

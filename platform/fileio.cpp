@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int64_t GetFileSize64(const char* path) {
@@ -73,6 +74,12 @@ int ReadRegularFile(const char* path, size_t limit, std::string* out) {
   ::close(fd);
   errno = error;
   return rc;
+}
+
+bool FileHolds(const char* path, const void* data, size_t bytes) {
+  std::string onDisk;
+  return ReadRegularFile(path, bytes + 1, &onDisk) == 0 && onDisk.size() == bytes &&
+         std::memcmp(onDisk.data(), data, bytes) == 0;
 }
 
 int WriteFileAtomic(const char* path, const void* data, size_t bytes) {

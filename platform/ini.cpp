@@ -15,6 +15,7 @@
 
 #include "ini_document.h"
 #include "mvplatform/fileio.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/numtext.h"
 
 namespace {
@@ -58,6 +59,7 @@ struct CachedFile {
   bool dirty = false;
   int readError = 0;  // why the file there could not be read; it is then never replaced
   int saveError = 0;  // why the last save failed
+  bool leftIncomplete = false;  // and whether it left the file incomplete
 };
 
 class IniCache {
@@ -85,7 +87,7 @@ class IniCache {
     std::lock_guard lock(mutex_);
     std::vector<IniUnsavedFile> out;
     for (const auto& [path, file] : files_)
-      if (file.dirty && file.saveError != 0) out.push_back({path, file.saveError});
+      if (file.dirty && file.saveError != 0) out.push_back({path, file.saveError, file.leftIncomplete});
     return out;
   }
   void Discard(const char* path) {
@@ -126,8 +128,19 @@ class IniCache {
       return -1;
     }
     std::string text = file.doc.Serialize();
+    // Values set and set back again leave the file as it is on the disk:
+    // it is not written at all.
+    const Stamp before = stampOf(path);
+    if (before.exists && FileHolds(path.c_str(), text.data(), text.size())) {
+      file.dirty = false;
+      file.saveError = 0;
+      file.stamp = before;
+      return 0;
+    }
+    const IncompleteWriteWatch incomplete;
     if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
       file.saveError = errno != 0 ? errno : EIO;
+      file.leftIncomplete = incomplete.LeftIncomplete();
       errno = file.saveError;
       return -1;
     }
@@ -176,8 +189,8 @@ std::string IniGetString(const char* path, const char* section, const char* key,
 int IniWriteString(const char* path, const char* section, const char* key, const char* value) {
   if (!valid(path) || !valid(section) || !valid(key) || value == nullptr) return -1;
   cache().WithFile(path, [&](CachedFile& f) {
-    f.doc.Set(section, key, value);
-    f.dirty = true;
+    // A key that already reads as the value would leaves the file clean.
+    if (f.doc.Set(section, key, value)) f.dirty = true;
     return 0;
   });
   return 0;

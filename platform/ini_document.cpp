@@ -23,14 +23,27 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A value as it stands in its line. A line end would split it into two
-// lines: it becomes a space. A value that reading would change (blanks at
-// either end, a pair of quotes around it) goes between quotes, which reading
-// takes off again.
-std::string storedValue(std::string_view value) {
+// A value as reading gives it back: a line end would split it into two
+// lines, so it becomes a space.
+std::string readBack(std::string_view value) {
   std::string out(value);
   for (char& c : out)
     if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+// The value of a key line (already trimmed) without one pair of enclosing quotes.
+std::string_view unquoted(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+// A value as it stands in its line. A value that reading would change
+// (blanks at either end, a pair of quotes around it) goes between quotes,
+// which reading takes off again.
+std::string storedValue(std::string_view value) {
+  std::string out = readBack(value);
   const bool blankEnd = !out.empty() && (trim(out).size() != out.size());
   const bool quoted = out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front();
   return blankEnd || quoted ? '"' + out + '"' : out;
@@ -96,15 +109,12 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
   for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
     const Line& line = lines_[i];
     if (line.kind != Kind::Key || !sameName(line.name, wanted)) continue;
-    std::string_view v = line.value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-      v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return std::string(unquoted(line.value));
   }
   return std::nullopt;
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string_view sectionName = trim(section);
   std::string_view keyName = trim(key);
   std::string text = std::string(keyName) + "=" + storedValue(value);
@@ -113,22 +123,24 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     sections_.push_back(lines_.size());
     lines_.push_back(ParseLine("[" + std::string(sectionName) + "]"));
     lines_.push_back(ParseLine(text));
-    return;
+    return true;
   }
   size_t insertAt = start + 1;
   for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
     Line& line = lines_[i];
     if (line.kind != Kind::Key) continue;
     if (sameName(line.name, keyName)) {
+      if (unquoted(line.value) == readBack(value)) return false;
       // The key keeps the spelling it already has in the file.
       line = ParseLine(line.name + "=" + storedValue(value));
-      return;
+      return true;
     }
     insertAt = i + 1;
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(text));
   for (size_t& i : sections_)
     if (i >= insertAt) ++i;
+  return true;
 }
 
 }  // namespace mvini

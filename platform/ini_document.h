@@ -16,8 +16,10 @@ class IniDocument {
   // The value of the first matching key of the first matching section (names
   // compared without case), trimmed and without one pair of enclosing quotes.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-  // Sets a key, adding it (and its section) when missing.
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Sets a key, adding it (and its section) when missing. False when the
+  // document stays as it was: the key is there and already reads as the
+  // value would (its line then keeps its spelling, spacing and quotes).
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
 
  private:
   enum class Kind { Other, Section, Key };

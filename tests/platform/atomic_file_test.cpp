@@ -432,6 +432,7 @@ TEST(AtomicFile, AFileWithTwoNamesIsWrittenInPlaceOnlyOnceItsSpaceIsHad) {
     ::unlink(other.c_str());
     mvtest::WriteBytes(path, kOld);
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    const unsigned incompleteBefore = FileWritesLeftIncomplete();
     const mvtest::FailNthFileStep fail(n);
     AtomicFile* file = AtomicFileBegin(path.c_str());
     ASSERT_NE(file, nullptr);
@@ -458,12 +459,76 @@ TEST(AtomicFile, AFileWithTwoNamesIsWrittenInPlaceOnlyOnceItsSpaceIsHad) {
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(errno, ENOSPC);
     failedSteps.push_back(fail.FailedStep());
-    if (fail.FailedStep() == FILE_STEP_RESERVE) {
+    const bool refused = fail.FailedStep() == FILE_STEP_RESERVE;
+    if (refused) {
       EXPECT_EQ(mvtest::ReadBytes(path), kOld);
     }
+    EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore + (refused ? 0 : 1));
   }
   // The content is written in pieces of a megabyte at most: 1.2 MB in two.
   EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
+}
+
+// On a file system that cannot reserve space, a file written in place gets
+// the part of the new content past its old end first, flushed to the disk,
+// and only then the rest over its old bytes: a failure up to the flush
+// leaves the file as it was (content, length, modification time); one after
+// it fails the commit and is counted as a file left incomplete. New content
+// no longer than the old needs no new block and goes straight over it.
+TEST(AtomicFile, WithoutReservationsTheTailIsMadeRealBeforeTheOldBytesChange) {
+  struct Case {
+    const char* name;
+    size_t oldBytes;
+    size_t newBytes;
+    std::vector<int> steps;  // in the order the commit takes them
+    int lastBeforeChange;    // how many of them come before an old byte changes
+  };
+  // 1.2 MB of content is held in two pieces of a megabyte at most.
+  const Case cases[] = {
+      {"Longer", 5000, 1200000,
+       {FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_WRITE, FILE_STEP_SYNC}, 4},
+      {"NoLonger", 5000, 4000, {FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mvtest::TempDir dir;
+    const std::string path = dir.file("one.dat");
+    const std::string other = dir.file("two.dat");
+    const std::vector<uint8_t> old(c.oldBytes, 'o');
+    const std::vector<uint8_t> content(c.newBytes, 'n');
+    std::vector<int> steps;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      ::unlink(other.c_str());
+      mvtest::WriteBytes(path, old);
+      ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+      mvtest::AgeFile(path);
+      const int64_t modified = mvtest::ModifiedNs(path);
+      const unsigned incompleteBefore = FileWritesLeftIncomplete();
+      const mvtest::FailNthFileStep fail(n, mvtest::TempFiles::Unnamed, mvtest::Reservations::Unavailable);
+      AtomicFile* file = AtomicFileBegin(path.c_str());
+      ASSERT_NE(file, nullptr);
+      ASSERT_EQ(AtomicFileWrite(file, content.data(), content.size()), 0);
+      const int rc = AtomicFileCommit(file);
+      EXPECT_EQ(mvtest::FileNames(dir.path()), (std::set<std::string>{"one.dat", "two.dat"}));
+      if (!fail.Failed()) {
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(mvtest::ReadBytes(other), content);
+        EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore);
+        break;
+      }
+      steps.push_back(fail.FailedStep());
+      EXPECT_EQ(rc, -1);
+      if (n <= c.lastBeforeChange) {
+        EXPECT_EQ(mvtest::ReadBytes(other), old) << "changed by a refused save";
+        EXPECT_EQ(mvtest::ModifiedNs(path), modified) << "a refused save moved the time";
+        EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore);
+      } else {
+        EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore + 1) << "an incomplete file not told";
+      }
+    }
+    EXPECT_EQ(steps, c.steps);
+  }
 }
 
 // A file that a new file replaces keeps its extended attributes: the new

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,8 +8,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "decimal_comma_locale.h"
+#include "mvplatform/fileio.h"
 #include "mvplatform/ini.h"
 #include "reference_tools.h"
 #include "special_files.h"
@@ -115,6 +118,89 @@ TEST_F(Ini, WritesWaitInMemoryUntilFlushedOnceThroughARename) {
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A file is written only when its text changes. Its time is set into the
+// past first, so that a rewrite shows even when it keeps the inode; each
+// flush meets a full disk first, which a file left alone never notices.
+TEST_F(Ini, AFileIsWrittenOnlyWhenItsTextChanges) {
+  const std::string held =
+      "; kept as it is\r\n[S]\r\nn=12\r\n  s = \" padded \"  \r\nq=\"\"quoted\"\"\r\nd=0.1\r\n\r\n[T]\r\nx=1\r\n";
+  const char* p = path.c_str();
+  struct Case {
+    const char* what;
+    bool fileThere;
+    std::function<void()> writes;
+    std::string written;  // empty: the file is left alone
+  } cases[] = {
+      {"the values it holds", true,
+       [&] {
+         IniWriteInt(p, "s", "N", 12);
+         IniWriteString(p, "S", "s", " padded ");
+         IniWriteString(p, "S", "q", "\"quoted\"");
+         IniWriteDouble(p, "S", "d", 0.1);
+         IniWriteString(p, "t", "x", "1");
+       },
+       ""},
+      {"a value changed and set back before the flush", true,
+       [&] {
+         IniWriteInt(p, "S", "n", 13);
+         IniWriteInt(p, "S", "n", 12);
+       },
+       ""},
+      {"a changed value", true, [&] { IniWriteDouble(p, "S", "d", 0.25); },
+       "; kept as it is\r\n[S]\r\nn=12\r\n  s = \" padded \"  \r\nq=\"\"quoted\"\"\r\nd=0.25\r\n\r\n[T]\r\nx=1\r\n"},
+      {"a new key", true, [&] { IniWriteString(p, "T", "y", ""); },
+       "; kept as it is\r\n[S]\r\nn=12\r\n  s = \" padded \"  \r\nq=\"\"quoted\"\"\r\nd=0.1\r\n\r\n[T]\r\nx=1\r\n"
+       "y=\r\n"},
+      {"a missing file", false, [&] { IniWriteString(p, "S", "k", ""); }, "[S]\nk=\n"},
+  };
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniDiscard(p);
+    std::filesystem::remove(path);
+    if (c.fileThere) {
+      writeText(path, held);
+      ASSERT_EQ(::utimensat(AT_FDCWD, p, past, 0), 0);
+    }
+    struct stat before {};
+    ::stat(p, &before);
+    c.writes();
+    FileSetWriteFailHook([](int) { return 1; });
+    const int onAFullDisk = IniFlush(p);
+    FileSetWriteFailHook(nullptr);
+    struct stat after {};
+    if (c.written.empty()) {
+      EXPECT_EQ(onAFullDisk, 0);
+      EXPECT_TRUE(IniUnsavedFiles().empty());
+      ASSERT_EQ(::stat(p, &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mtim.tv_sec, past[1].tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, past[1].tv_nsec);
+      EXPECT_EQ(mvtest::ReadText(path), held);
+    } else {
+      EXPECT_EQ(onAFullDisk, -1);
+      EXPECT_EQ(IniFlush(p), 0);
+      ASSERT_EQ(::stat(p, &after), 0);
+      EXPECT_NE(after.st_mtim.tv_sec, past[1].tv_sec);
+      EXPECT_EQ(mvtest::ReadText(path), c.written);
+    }
+    // Either way nothing is left pending: what another program writes then is read.
+    writeText(path, "[S]\nn=7\n");
+    EXPECT_EQ(IniGetInt(p, "S", "n", 0), 7);
+  }
+}
+
+// Setting the value a key holds leaves nothing pending: what another program
+// writes next is read, and the flush does not put the old text back.
+TEST_F(Ini, SettingTheValueAKeyHoldsLeavesNothingPending) {
+  writeText(path, "[S]\nk=1\n");
+  IniWriteInt(path.c_str(), "S", "k", 1);
+  writeText(path, "[S]\nk=22\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 0), 22);
+  EXPECT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=22\n");
 }
 
 TEST_F(Ini, FailedFlushKeepsTheWritesPending) {

@@ -64,16 +64,25 @@ inline bool TakesUnnamedFiles(const std::string& dir) {
   return named;
 }
 
-// Whether the file system makes unnamed files is not a step that fails: it
-// is answered by `temps` and not counted.
+// Whether the file system reserves space for a file written in place: as
+// the tests' folders do, or not, as ext2 or older NFS servers do.
+enum class Reservations { Available, Unavailable };
+
+// Whether the file system makes unnamed files or reserves space is not a
+// step that fails: it is answered by `temps` and `reservations` and not
+// counted.
 struct FileStepTag {};
 class FailNthFileStep : public NthFailure<FileStepTag> {
  public:
-  explicit FailNthFileStep(int n, TempFiles temps = TempFiles::Unnamed) : NthFailure(n) {
+  explicit FailNthFileStep(int n, TempFiles temps = TempFiles::Unnamed,
+                           Reservations reservations = Reservations::Available)
+      : NthFailure(n) {
     namedOnly() = temps == TempFiles::NamedOnly;
+    noReservations() = reservations == Reservations::Unavailable;
     failedStep() = -1;
     FileSetWriteFailHook([](int step) {
       if (step == FILE_STEP_UNNAMED) return namedOnly() ? 1 : 0;
+      if (step == FILE_STEP_ALLOCATE) return noReservations() ? 1 : 0;
       const int answer = Answer();
       if (answer != 0) failedStep() = step;
       return answer;
@@ -85,6 +94,7 @@ class FailNthFileStep : public NthFailure<FileStepTag> {
 
  private:
   static bool& namedOnly() { static bool b = false; return b; }
+  static bool& noReservations() { static bool b = false; return b; }
   static int& failedStep() { static int s = -1; return s; }
 };
 

@@ -39,5 +39,9 @@ std::string ReadText(const std::string& path);
 std::set<std::string> FileNames(const std::string& dir);
 // A file's permission bits (07777); 0 when it cannot be looked at.
 unsigned ModeOf(const std::string& path);
+// Sets a file's modification time well into the past, so that any write
+// to it shows; ModifiedNs reads it back (-1 when it cannot be looked at).
+void AgeFile(const std::string& path);
+int64_t ModifiedNs(const std::string& path);
 
 }  // namespace mvtest

@@ -332,6 +332,26 @@ mv_type_path() {
   mv_wait_closed "$1"
 }
 
+# mv_save_as PATH: from the main window, 名前を付けて保存 to PATH, answering
+# Yes to the overwrite question where PATH is there already (as the session
+# sees it). Returns once the dialog, and the question, have gone: a message
+# box named like the question is then one the save showed.
+mv_save_as() {
+  local there="" question i
+  [ ! -e "$1" ] || there=yes
+  mv_keys_until_visible "MovraⅢ - " alt+f a "保存" >/dev/null
+  mv_type_path "保存" "$1"
+  [ -n "$there" ] || return 0
+  question=$(mv_wait_visible "^MovraⅢ\$") || mv_fail "no overwrite question for $1"
+  sleep 0.3
+  xdotool key y
+  for i in $(seq 1 120); do
+    xdotool search --onlyvisible --name "^MovraⅢ\$" 2>/dev/null | grep -qx "$question" || return 0
+    sleep 0.25
+  done
+  mv_fail "the overwrite question for $1 stayed"
+}
+
 # mv_close_window NAME: asks the visible window whose name matches NAME to
 # close, as a window manager's close button does.
 mv_close_window() {

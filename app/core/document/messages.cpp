@@ -24,8 +24,8 @@ const char* clsMvrChild::ErrorText(int code) {
   }
 }
 
-void clsMvrChild::ShowError(int code, const char* text) {
-  const std::string message = std::string(text ? text : ErrorText(code)) + "(" + std::to_string(code) + ")";
+void clsMvrChild::ShowError(int code, const char* text, const std::string& below) {
+  const std::string message = std::string(text ? text : ErrorText(code)) + "(" + std::to_string(code) + ")" + below;
   MessageBoxShow(message.c_str(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
 }
 

@@ -1,6 +1,7 @@
 // The look-up-table files (one per record and channel) and the kernel file.
 // All numbers are little-endian; every write replaces its file through a
-// temporary file and a rename, so a failed write keeps the previous file.
+// temporary file and a rename, so a failed write keeps the previous file,
+// and a file that already holds the bytes is left alone.
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "mvparams/movraprm.h"
 #include "mvplatform/fileio.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/memblock.h"
 
 namespace {
@@ -39,6 +41,14 @@ bool readUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out) 
   if (ReadRegularFile(path.c_str(), limit, &bytes) == -1) return false;
   out.assign(bytes.begin(), bytes.end());
   return true;
+}
+
+// Replaces the file at `path` with `bytes` as WriteFileAtomic does, unless
+// it already holds exactly those bytes: a table or kernel that a run left as
+// it was keeps its file. 0, or -1 (errno tells why).
+int writeUnlessSame(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (FileHolds(path.c_str(), bytes.data(), bytes.size())) return 0;
+  return WriteFileAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
 size_t tableRoom(const tag_DEPTHPRM& record, int channel) {
@@ -101,8 +111,9 @@ int clsMovraPrm::WriteLutFiles(const tag_DEPTHPRM& record) {
                                static_cast<uint8_t*>(record.Lut[c]) + tableRoom(record, c));
     swapToOrFromLittle(bytes.data(), bytes.size(), width);
     const std::string name = tableFileName(record, c);
-    if (WriteFileAtomic(name.c_str(), bytes.data(), bytes.size()) != 0) {
-      WriteFailures.push_back({name, errno});
+    const IncompleteWriteWatch incomplete;
+    if (writeUnlessSame(name, bytes) != 0) {
+      WriteFailures.push_back({name, errno, incomplete.LeftIncomplete()});
       return -301;
     }
   }
@@ -135,8 +146,9 @@ int clsMovraPrm::WriteCustomFile(const tag_CUSTOMPRM& record) {
   std::vector<uint8_t> bytes(kKernelFileBytes);
   std::memcpy(bytes.data(), record.Kernel, bytes.size());
   swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
-  if (WriteFileAtomic(record.Name.c_str(), bytes.data(), bytes.size()) == 0) return 0;
-  WriteFailures.push_back({record.Name, errno});
+  const IncompleteWriteWatch incomplete;
+  if (writeUnlessSame(record.Name, bytes) == 0) return 0;
+  WriteFailures.push_back({record.Name, errno, incomplete.LeftIncomplete()});
   return -301;
 }
 
@@ -145,6 +157,7 @@ std::string clsMovraPrm::WriteFailureText() const {
   for (const FileFailure& f : WriteFailures) {
     if (!text.empty()) text += "\n\n";
     text += f.path + "\n\n" + std::strerror(f.error);
+    if (f.leftIncomplete) text += std::string("\n") + IncompleteWriteWatch::kLine;
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "mvparams/movraprm.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/ini.h"
 #include "prm_tables.h"
 
@@ -80,7 +81,8 @@ int clsMovraPrm::WriteDisplaySections() {
 }
 
 int clsMovraPrm::FlushIni() {
+  const IncompleteWriteWatch incomplete;
   if (IniFlush(IniPath.c_str()) == 0) return 0;
-  WriteFailures.push_back({IniPath, errno});
+  WriteFailures.push_back({IniPath, errno, incomplete.LeftIncomplete()});
   return -1;
 }

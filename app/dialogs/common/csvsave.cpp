@@ -5,6 +5,7 @@
 
 #include "mvplatform/csvfile.h"
 #include "mvplatform/filedialog.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/msgbox.h"
 
@@ -28,8 +29,9 @@ void SaveCsvKeepingPath(const std::string& ini, const char* section, const QStri
   const std::string last = IniGetString(ini.c_str(), section, "File", "");
   std::string path;
   if (!AskCsvPath(last, std::filesystem::path(last).parent_path().string(), &path)) return;
+  const IncompleteWriteWatch incomplete;
   if (CsvFileWrite(path, text()) != 0) {
-    const std::string message = "保存できませんでした。\n[" + path + "]";
+    const std::string message = "保存できませんでした。\n[" + path + "]" + incomplete.Note();
     MessageBoxShow(message.c_str(), caption.toUtf8().constData(), MV_ICON_INFORMATION, MV_BUTTONS_OK);
     return;
   }

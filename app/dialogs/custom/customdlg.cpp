@@ -28,6 +28,7 @@
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/fileio.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvradiogroup/radiogroup.h"
 
 using mvdlg::Named;
@@ -472,10 +473,12 @@ void TCustomOptDlg::SaveBitBtnClick() {
   QString message;
   {
     BusyCursor hourglass;
+    const IncompleteWriteWatch incomplete;
     errno = 0;
     if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
       const int code = errno;
-      message = FileMessage(path, code != 0 ? SystemText(code) : QString::fromUtf8(kWriteFailedMessage));
+      message = FileMessage(path, code != 0 ? SystemText(code) : QString::fromUtf8(kWriteFailedMessage)) +
+                QString::fromStdString(incomplete.Note());
     } else {
       fileName_ = mvkernel::ProposedKernelName(path);
     }

@@ -10,6 +10,7 @@
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
 #include "mvplatform/fileio.h"
+#include "mvplatform/incomplete_write.h"
 
 namespace {
 struct FileKind {
@@ -75,9 +76,10 @@ void TDepthOptDlg::FileStep(bool save) {
       if (frame->SaveTableFile(&text) != 0) {
         message = QString::fromUtf8(kind.saveFailed);
       } else {
+        const IncompleteWriteWatch incomplete;
         errno = 0;
         if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-          message = SystemMessage(path, errno, kind.saveFailed);
+          message = SystemMessage(path, errno, kind.saveFailed) + QString::fromStdString(incomplete.Note());
         else
           done = true;
       }

@@ -19,6 +19,7 @@
 #include "mvdialogs/dlgcommon.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/csvfile.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/windowplace.h"
@@ -247,12 +248,13 @@ void TFormAnalyResult::Button2Click() {
   std::string path;
   if (!mvdlg::AskCsvPath("", saveFolder_, &path)) return;
   int error;
+  const IncompleteWriteWatch incomplete;
   {
     BusyCursor busy;
     error = CsvFileWrite(path, table_.Csv());
   }
   if (error != 0) {
-    const std::string text = path + "\n\n" + SystemErrorText(error);
+    const std::string text = path + "\n\n" + SystemErrorText(error) + incomplete.Note();
     MessageBoxShow(text.c_str(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
     return;
   }

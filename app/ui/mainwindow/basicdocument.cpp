@@ -4,6 +4,7 @@
 #include "mvmainwin/maindocument.h"
 #include <cstdio>
 
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
 #include "mvplatform/window.h"
@@ -49,11 +50,11 @@ int BasicDocument::OpenFile(const std::string& path, int format) {
 }
 
 int BasicDocument::SaveFile(const std::string& path, int format) {
+  const IncompleteWriteWatch incomplete;
   const int rc = slot_->GetMain()->Save(path.c_str(), format);
   if (rc != 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, "ファイルを保存できませんでした。(%d)", rc);
-    MessageBoxShow(text, nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
+    const std::string text = "ファイルを保存できませんでした。(" + std::to_string(rc) + ")" + incomplete.Note();
+    MessageBoxShow(text.c_str(), nullptr, MV_ICON_INFORMATION, MV_BUTTONS_OK);
     return rc;
   }
   fileName_ = path;

@@ -24,6 +24,7 @@
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/busy_cursor.h"
+#include "mvplatform/incomplete_write.h"
 #include "mvplatform/ini.h"
 #include "mvplatform/msgbox.h"
 #include "mvplatform/usermessages.h"
@@ -43,7 +44,7 @@ void NameUnsavedInis(std::vector<clsMovraPrm::FileFailure>& failures) {
     const bool named = std::any_of(failures.begin(), failures.end(), [&](const clsMovraPrm::FileFailure& f) {
       return AbsolutePath(f.path) == ini.path;
     });
-    if (!named) failures.push_back({ini.path, ini.error});
+    if (!named) failures.push_back({ini.path, ini.error, ini.leftIncomplete});
   }
 }
 }  // namespace
@@ -105,7 +106,9 @@ void TFormMain::ShutDown() {
     for (int set = 0; set < clsEnv::kDisplaySets; ++set) g_Env->FreeDisplayLut(set);
     displayTables_ = tag_DISPLAYLUT{};
     // Named in the same message as the parameters that could not be saved.
-    if (IniFlush(g_Env->IniPath.c_str()) != 0 && g_MovraPrm) g_MovraPrm->WriteFailures.push_back({g_Env->IniPath, errno});
+    const IncompleteWriteWatch incomplete;
+    if (IniFlush(g_Env->IniPath.c_str()) != 0 && g_MovraPrm)
+      g_MovraPrm->WriteFailures.push_back({g_Env->IniPath, errno, incomplete.LeftIncomplete()});
   }
   if (g_MovraPrm) {
     NameUnsavedInis(g_MovraPrm->WriteFailures);

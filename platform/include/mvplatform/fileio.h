@@ -42,10 +42,14 @@ MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 // Everywhere else (hard links, another user's file that this user may
 // write, a folder this user may not write) the old file itself is written,
 // so that every name, the owner and the attributes stay. The pieces are
-// held until the commit, which first reserves the disk space the whole
-// content needs: a full disk or any other failure up to then leaves the old
-// file whole. Only a failure after that (a write, the new length, the flush
-// to the disk) can leave it changed, and the commit then says so.
+// held until the commit, which first makes sure the disk holds the space
+// the whole content needs: the file system reserves it where it can;
+// where it cannot, the part past the old end is written and flushed to the
+// disk first. A full disk or any other failure up to then leaves the old
+// file as it was: its content, its length and (where this user may set it)
+// its modification time. Only a failure after that (a write over the old
+// bytes, the new length, the flush to the disk) can leave it incomplete;
+// the commit then fails and FileWritesLeftIncomplete counts it.
 typedef struct AtomicFile AtomicFile;
 
 // Starts the replacement; null (errno tells why) when it cannot be written.
@@ -65,16 +69,27 @@ MV_EXPORT int AtomicFileCommit(AtomicFile* file);
 // the old file stays.
 MV_EXPORT void AtomicFileAbandon(AtomicFile* file);
 
+// How many whole-file writes of this thread so far failed after the old
+// file had begun to change, leaving it incomplete: a caller that compares
+// the count before and after a save can tell the user so.
+MV_EXPORT unsigned FileWritesLeftIncomplete(void);
+
 // Reads up to `limit` bytes of the file at `path`, opened as
 // OpenRegularFileForRead opens it, into `out`. Returns 0; -1 when it cannot
 // be opened; -2 when a read failed, `out` then holding what came before.
 // errno tells why.
 MV_CLASS_EXPORT int ReadRegularFile(const char* path, size_t limit, std::string* out);
 
+// Whether the file at `path` can be read (as OpenRegularFileForRead opens
+// it) and holds exactly `bytes` bytes of `data`: a save of those bytes
+// would change nothing.
+MV_CLASS_EXPORT bool FileHolds(const char* path, const void* data, size_t bytes);
+
 // Replaces the content of the file at `path` with `bytes` bytes of `data` in
 // one piece, as AtomicFile does. Returns 0, or -1 when anything failed (the
 // old file is then untouched, unless it was being written in place and a
-// write failed after its space was had); errno then tells why.
+// write failed after its space was had, which FileWritesLeftIncomplete
+// counts); errno then tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 
 // Test hook: called before each step of an AtomicFile (and so of
@@ -85,7 +100,10 @@ MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 // writer makes a named one (FILE_STEP_CREATE) instead; an unnamed file is
 // named (FILE_STEP_LINK) after FILE_STEP_SYNC. A file written in place
 // takes FILE_STEP_RESERVE, then FILE_STEP_WRITE and FILE_STEP_SYNC, all at
-// the commit. Null removes the hook.
+// the commit; asked with FILE_STEP_ALLOCATE before its space is reserved, a
+// nonzero answer makes the file system one that cannot reserve space, and
+// the part past the old end is then written (FILE_STEP_WRITE) and flushed
+// (FILE_STEP_SYNC) before the rest. Null removes the hook.
 enum FileWriteStep {
   FILE_STEP_CREATE,
   FILE_STEP_WRITE,
@@ -93,7 +111,8 @@ enum FileWriteStep {
   FILE_STEP_RENAME,
   FILE_STEP_UNNAMED,
   FILE_STEP_LINK,
-  FILE_STEP_RESERVE
+  FILE_STEP_RESERVE,
+  FILE_STEP_ALLOCATE
 };
 typedef int (*FileWriteFailHook)(int step);
 MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

@@ -9,6 +9,10 @@
 // temporary file and a rename. Reads see pending writes. A file that is not
 // being written is re-read when it changes on disk.
 //
+// A file is written only when its text changes: setting a key to the value
+// it already reads as leaves nothing pending, and a flush whose text is what
+// the file holds now writes nothing (the file keeps its inode and time).
+//
 // Paths are the system's own (UTF-8); values are text of any length.
 #pragma once
 #include <string>
@@ -39,17 +43,19 @@ MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key
 // The shortest C-locale text that reads back to the same double.
 MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* key, double value);
 
-// Saves the pending writes of one file. 0 when saved or nothing was pending;
-// -1 when the file could not be written (the writes stay pending; errno then
-// tells why).
+// Saves the pending writes of one file. 0 when saved, when nothing was
+// pending or when the file already holds that text; -1 when the file could
+// not be written (the writes stay pending; errno then tells why).
 MV_EXPORT int IniFlush(const char* path);
 // Saves every file with pending writes; -1 when any of them failed.
 MV_EXPORT int IniFlushAll(void);
 // The files whose pending writes could not be saved by their last flush, each
-// with the reason (errno), by absolute path.
+// with the reason (errno) and whether the flush left the file incomplete, by
+// absolute path.
 struct IniUnsavedFile {
   std::string path;
   int error;
+  bool leftIncomplete;
 };
 MV_CLASS_EXPORT std::vector<IniUnsavedFile> IniUnsavedFiles();
 // Drops the pending writes of one file (and its cached copy).

@@ -12,9 +12,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "keyboard_reach.h"
 #include "message_recorder.h"
@@ -23,6 +27,7 @@
 #include "mvmainwin/formmain.h"
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
+#include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
 #include "qt_test_app.h"
 #include "reference_tools.h"
@@ -156,6 +161,65 @@ TEST_F(ToolsMenu, APluginIniThatCannotBeWrittenIsNamedOnceAtClose) {
   }
   EXPECT_EQ(boxes.messages().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(pluginIni));
+}
+
+// A person starts the program and closes it without changing anything:
+// though the program, the parameter store and the plug-in all set their
+// keys at close, no settings file is written again (same inode, same time).
+// After one option changed, the program INI alone is; functions that ran
+// again with the settings they had leave their files alone.
+TEST_F(ToolsMenu, SettingsFilesAreWrittenOnlyWhenAValueChanged) {
+  const std::string files[] = {dir.file("movra32.ini"), dir.file("data/mvopt.ini"),
+                               dir.file("UserFunc/MovraArithmeticFunc.ini"), dir.file("data/customopr.dat")};
+  const auto run = [&](const std::function<void(TFormMain&)>& change) {
+    for (const std::string& file : files) IniDiscard(file.c_str());  // a new process reads them afresh
+    // Not shown: the offscreen platform puts a shown window a frame margin
+    // away from where it was placed, and the placement is a setting too
+    // (the screen test shows the window).
+    TFormMain form(dir.file("movra32"), {});
+    mvtest::Settle();
+    g_MainProc->OpenUserFuncs();
+    change(form);
+    form.close();
+  };
+  // Smoothing and the custom kernel ran: their sections and the kernel file.
+  const auto functionsRan = [] {
+    g_MovraPrm->FuncCommon[11].Used = 1;
+    g_MovraPrm->FuncCommon[27].Used = 1;
+  };
+  run([&](TFormMain&) { functionsRan(); });  // the first run writes them all
+  const struct {
+    const char* what;
+    std::function<void(TFormMain&)> change;
+    bool rewritten[std::size(files)];
+  } runs[] = {
+      {"nothing changed", [](TFormMain&) {}, {false, false, false, false}},
+      {"the grid turned on, functions ran as before",
+       [&](TFormMain& form) {
+         form.Action("GridAction")->trigger();
+         functionsRan();
+       },
+       {true, false, false, false}},
+  };
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.what);
+    struct stat before[std::size(files)] {};
+    for (size_t i = 0; i < std::size(files); ++i) {
+      ASSERT_EQ(::utimensat(AT_FDCWD, files[i].c_str(), past, 0), 0) << files[i];
+      ASSERT_EQ(::stat(files[i].c_str(), &before[i]), 0);
+    }
+    run(r.change);
+    EXPECT_TRUE(boxes.messages().empty());
+    for (size_t i = 0; i < std::size(files); ++i) {
+      struct stat after {};
+      ASSERT_EQ(::stat(files[i].c_str(), &after), 0) << files[i];
+      const bool same = after.st_ino == before[i].st_ino && after.st_mtim.tv_sec == past[1].tv_sec &&
+                        after.st_mtim.tv_nsec == past[1].tv_nsec;
+      EXPECT_EQ(!same, r.rewritten[i]) << files[i];
+    }
+  }
+  EXPECT_EQ(IniGetInt(files[0].c_str(), "Option", "Grid", 0), 1);
 }
 
 }  // namespace

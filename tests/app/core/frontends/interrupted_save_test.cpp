@@ -128,7 +128,7 @@ class InterruptedSave : public FrontEndsTest {
                 const std::vector<std::string> noMemory{"メモリ容量が不足しています。(-201)"};
                 if (memory && rc == -201) {
                   EXPECT_EQ(recorder.texts(), noMemory);
-                } else {
+                } else if (!writtenInPlace_) {
                   EXPECT_EQ(recorder.texts(), writeFailure);
                 }
                 EXPECT_EQ(doc->FileName, "/before.bmp");
@@ -150,6 +150,9 @@ class InterruptedSave : public FrontEndsTest {
     FreshDocument();  // the sweep before left its saves' names behind
     StartWith(image);
   }
+
+  // Saves over files written in place check their messages themselves.
+  bool writtenInPlace_ = false;
 };
 
 TEST_F(InterruptedSave, ImageFilesOfEveryType) {
@@ -176,52 +179,71 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
 
 // A file with two names is written in place: a failure before its first
 // byte changes (the disk space for the whole file could not be had) leaves
-// it whole under both names; a failure after that is told, never taken for
-// a save. Nothing is left beside it either way.
+// it as it was under both names, its modification time included, and says
+// only that the save failed; a failure after that is told with a line that
+// the file was left incomplete, never taken for a save. On a file system
+// that cannot reserve space, the part past the old end is written and
+// flushed first. Nothing is left beside the file either way.
 TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
-  for (int format : {0, 1, 2}) {
-    Load(24);
-    const Writer w = DocumentSave(format, 24);
-    SCOPED_TRACE(w.name);
-    const std::string other = w.path + ".other";
-    std::vector<int> failedSteps;
-    for (int n = 1; n < 10; ++n) {
-      SCOPED_TRACE("failure " + std::to_string(n));
-      fs::remove(other);
-      mvtest::WriteBytes(w.path, kOld);
-      fs::create_hard_link(w.path, other);
-      const std::set<std::string> before = mvtest::FileNames(root.string());
-      bool saved = false;
-      {
-        mvtest::FailNthFileStep fail(n);
-        saved = w.save();
-        if (!fail.Failed()) {
-          EXPECT_TRUE(saved);
-          break;
+  const std::string refused = "ファイルのセーブできませんでした。(-321)";
+  const std::string incomplete = refused + "\n保存先のファイルは途中まで書き換えられ、不完全なままです。";
+  writtenInPlace_ = true;
+  for (const auto reservations : {mvtest::Reservations::Available, mvtest::Reservations::Unavailable})
+    for (int format : {0, 1, 2}) {
+      const bool reserves = reservations == mvtest::Reservations::Available;
+      SCOPED_TRACE(reserves ? "space reserved" : "no reservations");
+      Load(24);
+      const Writer w = DocumentSave(format, 24);
+      SCOPED_TRACE(w.name);
+      const std::string other = w.path + ".other";
+      std::vector<int> failedSteps;
+      const size_t beforeChange = reserves ? 1 : 3;
+      for (int n = 1; n < 10; ++n) {
+        SCOPED_TRACE("failure " + std::to_string(n));
+        fs::remove(other);
+        mvtest::WriteBytes(w.path, kOld);
+        fs::create_hard_link(w.path, other);
+        mvtest::AgeFile(w.path);
+        const int64_t modified = mvtest::ModifiedNs(w.path);
+        const std::set<std::string> before = mvtest::FileNames(root.string());
+        bool saved = false;
+        {
+          mvtest::FailNthFileStep fail(n, mvtest::TempFiles::Unnamed, reservations);
+          saved = w.save();
+          if (!fail.Failed()) {
+            EXPECT_TRUE(saved);
+            break;
+          }
+          failedSteps.push_back(fail.FailedStep());
         }
-        failedSteps.push_back(fail.FailedStep());
+        EXPECT_FALSE(saved) << "a failed write is never a success";
+        if (failedSteps.size() <= beforeChange) {
+          EXPECT_EQ(mvtest::ReadBytes(w.path), kOld);
+          EXPECT_EQ(mvtest::ModifiedNs(w.path), modified) << "a refused save moved the time";
+          EXPECT_EQ(recorder.texts(), std::vector<std::string>{refused});
+        } else {
+          EXPECT_EQ(recorder.texts(), std::vector<std::string>{incomplete});
+        }
+        EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path)) << "one file, two names";
+        EXPECT_EQ(mvtest::FileNames(root.string()), before) << "a file was left behind";
       }
-      EXPECT_FALSE(saved) << "a failed write is never a success";
-      if (failedSteps.back() == FILE_STEP_RESERVE) {
-        EXPECT_EQ(mvtest::ReadBytes(w.path), kOld);
+      const std::vector<int> steps =
+          reserves ? std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}
+                   : std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_WRITE, FILE_STEP_SYNC};
+      EXPECT_EQ(failedSteps, steps);
+      EXPECT_NE(mvtest::ReadBytes(w.path), kOld);
+      EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path));
+      // A file size limit below the image's is met before the first byte
+      // changes too.
+      const std::vector<uint8_t> saved = mvtest::ReadBytes(w.path);
+      doc->FileName = "/before.bmp";
+      {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(w.save());
       }
-      EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path)) << "one file, two names";
-      EXPECT_EQ(mvtest::FileNames(root.string()), before) << "a file was left behind";
+      EXPECT_EQ(mvtest::ReadBytes(w.path), saved);
+      if (HasFailure()) return;
     }
-    EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
-    EXPECT_NE(mvtest::ReadBytes(w.path), kOld);
-    EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path));
-    // A file size limit below the image's is met before the first byte
-    // changes too.
-    const std::vector<uint8_t> saved = mvtest::ReadBytes(w.path);
-    doc->FileName = "/before.bmp";
-    {
-      FileSizeLimit limit(16);
-      EXPECT_FALSE(w.save());
-    }
-    EXPECT_EQ(mvtest::ReadBytes(w.path), saved);
-    if (HasFailure()) return;
-  }
 }
 
 // Memory that runs out at any allocation of a save: the save fails with its

@@ -139,6 +139,33 @@ TEST_F(FormMainTest, SettingsThatCannotBeSavedAtCloseAreReportedOnce) {
   IniDiscard((program_ + ".ini").c_str());
 }
 
+// A settings file with a second name is written in place: a disk that
+// fails once its old bytes began to change leaves it incomplete, and the
+// message says so under that file's reason.
+TEST_F(FormMainTest, ASettingsFileLeftIncompleteIsToldSo) {
+  const std::string programIni = program_ + ".ini";
+  std::filesystem::remove(programIni);
+  mvtest::WriteBytes(programIni, {'[', 'O', 'p', 't', 'i', 'o', 'n', ']', '\n'});
+  std::filesystem::create_hard_link(programIni, programIni + ".copy");
+  auto form = Make();
+  form->show();
+  Settle();
+  g_MovraPrm->FuncCommon[11].Used = 1;  // smoothing ran
+  g_Env->Grid = !g_Env->Grid;
+  const std::string ini = g_MovraPrm->IniPath;
+  FileSetWriteFailHook([](int step) { return step == FILE_STEP_WRITE ? 1 : 0; });  // a failing disk
+  form->close();
+  FileSetWriteFailHook(nullptr);
+  ASSERT_EQ(messages_.messages().size(), 1u);
+  const std::string full = std::strerror(ENOSPC);
+  EXPECT_EQ(messages_.messages()[0].text, "設定を保存できませんでした。\n\n" + ini + "\n\n" + full + "\n\n" + programIni +
+                                              "\n\n" + full + "\n保存先のファイルは途中まで書き換えられ、不完全なままです。");
+  form.reset();
+  IniDiscard(ini.c_str());
+  IniDiscard(programIni.c_str());
+  std::filesystem::remove(programIni + ".copy");
+}
+
 TEST_F(FormMainTest, OpensTheCommandLineFileAfterShowing) {
   const std::string bmp = dir_.file("picture.bmp");
   WriteImage(bmp, 8);

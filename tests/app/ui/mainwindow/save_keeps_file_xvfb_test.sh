@@ -44,21 +44,14 @@ chmod 644 "\$XAUTHORITY"
 mv_start_program setpriv --reuid=$member --regid=$group --groups=$group env HOME="$work/home" \
   "$work/bin/$(basename "$program")" "$work/img.bmp"
 mv_focus img.bmp
-# save_as PATH NAME: 名前を付けて保存 to PATH, Yes to the overwrite question
-# where there is one, and the window named after the file.
+# save_as PATH: 名前を付けて保存 to PATH, and the window named after the file.
 save_as() {
-  mv_keys_until_visible "MovraⅢ - " alt+f a "保存" >/dev/null
-  mv_type_path "保存" "\$1"
-  if [ -n "\$2" ]; then
-    mv_wait_visible "^MovraⅢ\\\$" >/dev/null || mv_fail "no overwrite question for \$1"
-    sleep 0.3
-    xdotool key y
-  fi
+  mv_save_as "\$1"
   mv_wait_visible "MovraⅢ - \$1\\\$" >/dev/null || mv_fail "the save to \$1 did not end"
 }
-save_as "$work/shared/one.bmp" over
-save_as "$work/mine/$existing" over
-save_as "$work/fresh/$new" ""
+save_as "$work/shared/one.bmp"
+save_as "$work/mine/$existing"
+save_as "$work/fresh/$new"
 SH
 mv_xvfb_run "$work/run.sh"
 

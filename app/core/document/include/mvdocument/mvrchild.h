@@ -109,8 +109,9 @@ class MV_CLASS_EXPORT clsMvrChild {
   // The paste action's enable test, with the clipboard state as the caller caches it.
   bool CanPaste(bool clipboardHasDib) const { return IsIdle() && clipboardHasDib; }
 
-  // Messages: "%s(%d)" in the information box; 998 with its own text.
-  void ShowError(int code, const char* text = nullptr);
+  // Messages: "%s(%d)" in the information box, then `below` where given;
+  // 998 with its own text.
+  void ShowError(int code, const char* text = nullptr, const std::string& below = {});
   static int MapImgError(int code);
   static int MapLibError(int code);
   static const char* ErrorText(int code);

@@ -113,10 +113,12 @@ class MV_CLASS_EXPORT clsMovraPrm {
   struct FileFailure {
     std::string path;
     int error;
+    bool leftIncomplete = false;  // written in part: the file is no longer what it was
   };
   std::vector<FileFailure> WriteFailures;  // the INI files' own failures too
   // The text that names each of them with the system's reason (the path, an
-  // empty line, the reason), for one message; empty when every file was written.
+  // empty line, the reason, and a line where the file was left incomplete),
+  // for one message; empty when every file was written.
   std::string WriteFailureText() const;
 
   // FuncId look-ups. imageType (8, 16, 24, 32, 48, 64) picks the depth kind

@@ -1,0 +1,40 @@
+// Writing the old file itself, for the files that a new file cannot stand
+// in for (other names, another user's file, a folder we may not write).
+// Nothing reaches the file until the commit, and the commit makes sure the
+// disk holds the space the new content needs before the first old byte
+// changes: a save refused up to then leaves the file as it was, its length
+// and modification time included.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace mvsave {
+
+// The whole new content, in pieces of a fixed size so that a large file is
+// never copied to grow.
+class HeldBytes {
+ public:
+  // Throws std::bad_alloc where memory runs out.
+  void append(const char* data, size_t bytes);
+  size_t size() const { return size_; }
+  // Bytes [begin, end) of the content, to the same offsets of `fd`.
+  bool writeTo(int fd, size_t begin, size_t end) const;
+
+ private:
+  std::vector<std::unique_ptr<char[]>> pieces_;
+  size_t size_ = 0;
+};
+
+enum class InPlaceResult {
+  Written,     // the file holds the new content, flushed to the disk
+  Refused,     // the file is as it was (errno says why)
+  Incomplete,  // a failure after the old bytes began to change (errno says why)
+};
+
+// Puts `content` in the place of what the open file `fd` holds.
+InPlaceResult CommitInPlace(int fd, const HeldBytes& content);
+
+}  // namespace mvsave

@@ -1,0 +1,41 @@
+// The test hook of whole-file writes, the one loop that writes their bytes,
+// and the count of writes that left a file incomplete.
+#include "write_steps.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+std::atomic<FileWriteFailHook> g_failHook{nullptr};
+thread_local unsigned t_leftIncomplete = 0;
+}  // namespace
+
+bool mvsave::StepRefused(FileWriteStep step) {
+  FileWriteFailHook hook = g_failHook.load();
+  if (hook == nullptr || hook(step) == 0) return false;
+  errno = step == FILE_STEP_UNNAMED || step == FILE_STEP_ALLOCATE ? EOPNOTSUPP : ENOSPC;
+  return true;
+}
+
+bool mvsave::WriteAll(int fd, const char* data, size_t bytes, off_t at) {
+  while (bytes > 0) {
+    if (StepRefused(FILE_STEP_WRITE)) return false;
+    const ssize_t n = at < 0 ? ::write(fd, data, bytes) : ::pwrite(fd, data, bytes, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    bytes -= static_cast<size_t>(n);
+    if (at >= 0) at += n;
+  }
+  return true;
+}
+
+void mvsave::NoteLeftIncomplete() { ++t_leftIncomplete; }
+
+unsigned FileWritesLeftIncomplete(void) { return t_leftIncomplete; }
+
+void FileSetWriteFailHook(FileWriteFailHook hook) { g_failHook.store(hook); }

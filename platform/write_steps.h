@@ -1,0 +1,23 @@
+// The disk steps of whole-file writes, each of which a test hook can turn
+// down; internal to the platform layer.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "mvplatform/fileio.h"
+
+namespace mvsave {
+
+// True when the test hook turns `step` down; errno then says why (ENOSPC,
+// or EOPNOTSUPP for what the file system is told to lack).
+bool StepRefused(FileWriteStep step);
+
+// Writes all `bytes` at the descriptor's offset, or at `at` when it is not
+// negative; false with errno on the first failure.
+bool WriteAll(int fd, const char* data, size_t bytes, off_t at = -1);
+
+// Counts a write that failed after the old file had begun to change.
+void NoteLeftIncomplete();
+
+}  // namespace mvsave
