@@ -70,7 +70,7 @@ struct AtomicFile {
   std::unique_ptr<char[]> buffer;
   size_t buffered = 0;
 
-  // Writing in place: the content until it is complete, and the old length.
+  // Writing in place: the content until it is complete.
   mvsave::HeldBytes held;
 
   bool flush() {

@@ -131,7 +131,7 @@ class IniCache {
     // Values set and set back again leave the file as it is on the disk:
     // it is not written at all.
     const Stamp before = stampOf(path);
-    if (before.exists && FileHolds(path.c_str(), text.data(), text.size())) {
+    if (FileHolds(path.c_str(), text.data(), text.size())) {
       file.dirty = false;
       file.saveError = 0;
       file.stamp = before;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,35 +154,32 @@ TEST_F(Ini, AFileIsWrittenOnlyWhenItsTextChanges) {
        "y=\r\n"},
       {"a missing file", false, [&] { IniWriteString(p, "S", "k", ""); }, "[S]\nk=\n"},
   };
-  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     IniDiscard(p);
     std::filesystem::remove(path);
     if (c.fileThere) {
       writeText(path, held);
-      ASSERT_EQ(::utimensat(AT_FDCWD, p, past, 0), 0);
+      ASSERT_TRUE(mvtest::AgeFile(path));
     }
-    struct stat before {};
-    ::stat(p, &before);
+    const mvtest::FileStamp before = mvtest::StampOf(path);
     c.writes();
     FileSetWriteFailHook([](int) { return 1; });
     const int onAFullDisk = IniFlush(p);
     FileSetWriteFailHook(nullptr);
-    struct stat after {};
     if (c.written.empty()) {
       EXPECT_EQ(onAFullDisk, 0);
       EXPECT_TRUE(IniUnsavedFiles().empty());
-      ASSERT_EQ(::stat(p, &after), 0);
-      EXPECT_EQ(after.st_ino, before.st_ino);
-      EXPECT_EQ(after.st_mtim.tv_sec, past[1].tv_sec);
-      EXPECT_EQ(after.st_mtim.tv_nsec, past[1].tv_nsec);
+      const mvtest::FileStamp after = mvtest::StampOf(path);
+      ASSERT_NE(after.modifiedNs, -1);
+      EXPECT_EQ(after, before);
       EXPECT_EQ(mvtest::ReadText(path), held);
     } else {
       EXPECT_EQ(onAFullDisk, -1);
       EXPECT_EQ(IniFlush(p), 0);
-      ASSERT_EQ(::stat(p, &after), 0);
-      EXPECT_NE(after.st_mtim.tv_sec, past[1].tv_sec);
+      const mvtest::FileStamp written = mvtest::StampOf(path);
+      ASSERT_NE(written.modifiedNs, -1);
+      EXPECT_NE(written.modifiedNs / 1000000000, before.modifiedNs / 1000000000);
       EXPECT_EQ(mvtest::ReadText(path), c.written);
     }
     // Either way nothing is left pending: what another program writes then is read.

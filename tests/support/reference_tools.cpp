@@ -75,15 +75,21 @@ unsigned ModeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-void AgeFile(const std::string& path) {
+bool AgeFile(const std::string& path) {
   const struct timespec times[2] = {{0, UTIME_OMIT}, {978307200, 123456789}};  // 2001-01-01
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 int64_t ModifiedNs(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {0, -1};
+  return {static_cast<uint64_t>(st.st_ino), ModifiedNs(path)};
 }
 
 }  // namespace mvtest

@@ -40,8 +40,17 @@ std::set<std::string> FileNames(const std::string& dir);
 // A file's permission bits (07777); 0 when it cannot be looked at.
 unsigned ModeOf(const std::string& path);
 // Sets a file's modification time well into the past, so that any write
-// to it shows; ModifiedNs reads it back (-1 when it cannot be looked at).
-void AgeFile(const std::string& path);
+// to it shows (false when it cannot be set); ModifiedNs reads it back (-1
+// when it cannot be looked at).
+bool AgeFile(const std::string& path);
 int64_t ModifiedNs(const std::string& path);
+// What shows that a file was written again: a new file in its place, or a
+// new modification time. Zero and -1 when it cannot be looked at.
+struct FileStamp {
+  uint64_t inode;
+  int64_t modifiedNs;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 
 }  // namespace mvtest

@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -201,22 +199,19 @@ TEST_F(ToolsMenu, SettingsFilesAreWrittenOnlyWhenAValueChanged) {
        },
        {true, false, false, false}},
   };
-  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
   for (const auto& r : runs) {
     SCOPED_TRACE(r.what);
-    struct stat before[std::size(files)] {};
+    mvtest::FileStamp before[std::size(files)] {};
     for (size_t i = 0; i < std::size(files); ++i) {
-      ASSERT_EQ(::utimensat(AT_FDCWD, files[i].c_str(), past, 0), 0) << files[i];
-      ASSERT_EQ(::stat(files[i].c_str(), &before[i]), 0);
+      ASSERT_TRUE(mvtest::AgeFile(files[i])) << files[i];
+      before[i] = mvtest::StampOf(files[i]);
     }
     run(r.change);
     EXPECT_TRUE(boxes.messages().empty());
     for (size_t i = 0; i < std::size(files); ++i) {
-      struct stat after {};
-      ASSERT_EQ(::stat(files[i].c_str(), &after), 0) << files[i];
-      const bool same = after.st_ino == before[i].st_ino && after.st_mtim.tv_sec == past[1].tv_sec &&
-                        after.st_mtim.tv_nsec == past[1].tv_nsec;
-      EXPECT_EQ(!same, r.rewritten[i]) << files[i];
+      const mvtest::FileStamp after = mvtest::StampOf(files[i]);
+      ASSERT_NE(after.modifiedNs, -1) << files[i];
+      EXPECT_EQ(after != before[i], r.rewritten[i]) << files[i];
     }
   }
   EXPECT_EQ(IniGetInt(files[0].c_str(), "Option", "Grid", 0), 1);
