@@ -129,24 +129,22 @@ class IniCache {
     }
     std::string text = file.doc.Serialize();
     // Values set and set back again leave the file as it is on the disk:
-    // it is not written at all.
+    // it is not written at all. Its stamp is taken before it is read, so
+    // that a change in between is read again later.
     const Stamp before = stampOf(path);
-    if (FileHolds(path.c_str(), text.data(), text.size())) {
-      file.dirty = false;
-      file.saveError = 0;
-      file.stamp = before;
-      return 0;
-    }
-    const IncompleteWriteWatch incomplete;
-    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
-      file.saveError = errno != 0 ? errno : EIO;
-      file.leftIncomplete = incomplete.LeftIncomplete();
-      errno = file.saveError;
-      return -1;
+    const bool same = FileHolds(path.c_str(), text.data(), text.size());
+    if (!same) {
+      const IncompleteWriteWatch incomplete;
+      if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
+        file.saveError = errno != 0 ? errno : EIO;
+        file.leftIncomplete = incomplete.LeftIncomplete();
+        errno = file.saveError;
+        return -1;
+      }
     }
     file.dirty = false;
     file.saveError = 0;
-    file.stamp = stampOf(path);
+    file.stamp = same ? before : stampOf(path);
     return 0;
   }
 

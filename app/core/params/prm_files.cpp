@@ -157,7 +157,7 @@ std::string clsMovraPrm::WriteFailureText() const {
   for (const FileFailure& f : WriteFailures) {
     if (!text.empty()) text += "\n\n";
     text += f.path + "\n\n" + std::strerror(f.error);
-    if (f.leftIncomplete) text += std::string("\n") + IncompleteWriteWatch::kLine;
+    text += IncompleteWriteWatch::NoteIf(f.leftIncomplete);
   }
   return text;
 }

@@ -13,9 +13,11 @@ class IncompleteWriteWatch {
   bool LeftIncomplete() const { return FileWritesLeftIncomplete() != before_; }
   // A line break and the line to put under a failure message; empty when
   // no file was left incomplete.
-  std::string Note() const { return LeftIncomplete() ? std::string("\n") + kLine : std::string(); }
-
-  static constexpr const char* kLine = "保存先のファイルは途中まで書き換えられ、不完全なままです。";
+  std::string Note() const { return NoteIf(LeftIncomplete()); }
+  // The same for a write whose outcome was kept, as a settings file's.
+  static std::string NoteIf(bool leftIncomplete) {
+    return leftIncomplete ? "\n保存先のファイルは途中まで書き換えられ、不完全なままです。" : "";
+  }
 
  private:
   unsigned before_;
