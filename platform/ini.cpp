@@ -1,8 +1,12 @@
-// The INI cache: one parsed copy per file, re-read when the file changes and
-// saved in one piece when its writes are flushed.
+// The INI cache: per file, the text last read from the disk and this
+// process's pending changes. A read sees the disk with the changes on top; a
+// flush lays the changes over the file as it is then and saves the result.
 #include "mvplatform/ini.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -14,12 +18,14 @@
 #include <vector>
 
 #include "ini_document.h"
+#include "ini_pending.h"
 #include "mvplatform/fileio.h"
 #include "mvplatform/incomplete_write.h"
 #include "mvplatform/numtext.h"
 
 namespace {
 using mvini::IniDocument;
+using mvini::IniPendingChanges;
 
 // What a file looked like when it was read; any change means read it again.
 struct Stamp {
@@ -43,21 +49,48 @@ Stamp stampOf(const std::string& path) {
   return s;
 }
 
-// The text of the file, or nullopt when it cannot be read (errno says why).
-// Only a regular file is opened: a pipe or a device never blocks, and a
-// directory is refused instead of failing in the middle of a read.
-std::optional<std::string> readText(const std::string& path) {
+// The file as a document: empty when there is none; nullopt when one is
+// there that cannot be read (errno says why). Only a regular file is opened:
+// a pipe or a device never blocks, and a directory is refused instead of
+// failing in the middle of a read.
+std::optional<IniDocument> readDocument(const std::string& path, const Stamp& stamp) {
   std::string text;
-  if (ReadRegularFile(path.c_str(), std::string::npos, &text) != 0) return std::nullopt;
-  return text;
+  errno = 0;
+  if (stamp.exists && ReadRegularFile(path.c_str(), std::string::npos, &text) != 0) {
+    if (errno == 0) errno = EIO;
+    return std::nullopt;
+  }
+  return IniDocument::Parse(text);
 }
 
+// Two copies of the program that save the same file at once take turns, so
+// that neither lays its changes over a text the other is replacing. Where
+// the folder cannot be locked the save goes on without.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing unlocks
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 struct CachedFile {
-  IniDocument doc;
+  IniDocument disk;  // the file as last read (empty when missing or unreadable)
+  IniDocument view;  // the same with the pending changes on top
+  IniPendingChanges pending;
   Stamp stamp;
   bool loaded = false;
-  bool dirty = false;
-  int readError = 0;  // why the file there could not be read; it is then never replaced
   int saveError = 0;  // why the last save failed
   bool leftIncomplete = false;  // and whether it left the file incomplete
 };
@@ -87,7 +120,7 @@ class IniCache {
     std::lock_guard lock(mutex_);
     std::vector<IniUnsavedFile> out;
     for (const auto& [path, file] : files_)
-      if (file.dirty && file.saveError != 0) out.push_back({path, file.saveError, file.leftIncomplete});
+      if (!file.pending.empty() && file.saveError != 0) out.push_back({path, file.saveError, file.leftIncomplete});
     return out;
   }
   void Discard(const char* path) {
@@ -102,48 +135,54 @@ class IniCache {
     return ec ? std::string(path) : absolute.lexically_normal().string();
   }
 
+  // The file brought up to date with the disk, whenever it changed there.
   CachedFile& Current(const std::string& path) {
     CachedFile& file = files_[path];
-    if (file.dirty) return file;  // pending writes win over the disk
-    Stamp now = stampOf(path);
-    if (!file.loaded || !(now == file.stamp)) {
-      // A file that cannot be read gives the defaults, as a missing one does.
-      std::optional<std::string> text;
-      file.readError = 0;
-      if (now.exists && !(text = readText(path))) file.readError = errno != 0 ? errno : EIO;
-      file.doc = IniDocument::Parse(text ? *text : std::string());
-      file.stamp = now;
-      file.loaded = true;
-    }
+    const Stamp now = stampOf(path);
+    if (file.loaded && now == file.stamp) return file;
+    // A file that cannot be read gives the defaults, as a missing one does.
+    file.disk = readDocument(path, now).value_or(IniDocument());
+    file.view = file.pending.LaidOver(file.disk);
+    file.stamp = now;
+    file.loaded = true;
     return file;
   }
 
+  static int Fail(CachedFile& file, bool leftIncomplete) {
+    file.saveError = errno != 0 ? errno : EIO;
+    file.leftIncomplete = leftIncomplete;
+    errno = file.saveError;
+    return -1;
+  }
+
   static int Save(const std::string& path, CachedFile& file) {
-    if (!file.dirty) return 0;
+    if (file.pending.empty()) return 0;
+    const FolderLock turn(path);
+    // The file as it is now: another program may have written it since it
+    // was read. Its stamp is taken first, so that a change in between is
+    // read again later.
+    const Stamp before = stampOf(path);
+    const std::optional<IniDocument> disk = readDocument(path, before);
     // What could not be read (a directory, a pipe, a file without read
     // permission) is not replaced by the defaults and these few keys; once
     // it is gone, nothing is lost.
-    if (file.readError != 0 && stampOf(path).exists) {
-      errno = file.saveError = file.readError;
-      return -1;
-    }
-    std::string text = file.doc.Serialize();
-    // Values set and set back again leave the file as it is on the disk:
-    // it is not written at all. Its stamp is taken before it is read, so
-    // that a change in between is read again later.
-    const Stamp before = stampOf(path);
-    const bool same = FileHolds(path.c_str(), text.data(), text.size());
+    if (!disk) return Fail(file, false);
+    IniDocument saved = file.pending.LaidOver(*disk);
+    const std::string text = saved.Serialize();
+    // Changes that leave every key as the disk has it (set back, or set by
+    // the other program too) write nothing: the file keeps its inode and time.
+    const bool same = text == disk->Serialize();
     if (!same) {
       const IncompleteWriteWatch incomplete;
       if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0) {
-        file.saveError = errno != 0 ? errno : EIO;
-        file.leftIncomplete = incomplete.LeftIncomplete();
-        errno = file.saveError;
-        return -1;
+        file.loaded = false;  // whatever the disk holds now is read again
+        return Fail(file, incomplete.LeftIncomplete());
       }
     }
-    file.dirty = false;
+    file.pending.clear();
     file.saveError = 0;
+    file.disk = saved;
+    file.view = std::move(saved);
     file.stamp = same ? before : stampOf(path);
     return 0;
   }
@@ -161,7 +200,14 @@ bool valid(const char* s) { return s != nullptr && *s != '\0'; }
 
 std::optional<std::string> lookUp(const char* path, const char* section, const char* key) {
   if (!valid(path) || section == nullptr || key == nullptr) return std::nullopt;
-  return cache().WithFile(path, [&](CachedFile& f) { return f.doc.Get(section, key); });
+  return cache().WithFile(path, [&](CachedFile& f) { return f.view.Get(section, key); });
+}
+
+int recordChange(const char* path, const char* section, const char* key, std::optional<std::string_view> value) {
+  return cache().WithFile(path, [&](CachedFile& f) {
+    f.pending.Record(f.disk, f.view, section, key, value);
+    return 0;
+  });
 }
 }  // namespace
 
@@ -186,12 +232,12 @@ std::string IniGetString(const char* path, const char* section, const char* key,
 
 int IniWriteString(const char* path, const char* section, const char* key, const char* value) {
   if (!valid(path) || !valid(section) || !valid(key) || value == nullptr) return -1;
-  cache().WithFile(path, [&](CachedFile& f) {
-    // A key that already reads as the value would leaves the file clean.
-    if (f.doc.Set(section, key, value)) f.dirty = true;
-    return 0;
-  });
-  return 0;
+  return recordChange(path, section, key, value);
+}
+
+int IniDeleteKey(const char* path, const char* section, const char* key) {
+  if (!valid(path) || !valid(section) || !valid(key)) return -1;
+  return recordChange(path, section, key, std::nullopt);
 }
 
 int IniWriteInt(const char* path, const char* section, const char* key, int value) {

@@ -12,7 +12,7 @@ std::string_view trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
+bool sameAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -49,6 +49,8 @@ std::string storedValue(std::string_view value) {
   return blankEnd || quoted ? '"' + out + '"' : out;
 }
 }  // namespace
+
+bool SameName(std::string_view a, std::string_view b) { return sameAsciiCase(trim(a), trim(b)); }
 
 IniDocument::Line IniDocument::ParseLine(std::string_view text) {
   Line line;
@@ -98,49 +100,67 @@ std::string IniDocument::Serialize() const {
 size_t IniDocument::FindSection(std::string_view section) const {
   std::string_view wanted = trim(section);
   for (size_t i : sections_)
-    if (sameName(lines_[i].name, wanted)) return i;
+    if (sameAsciiCase(lines_[i].name, wanted)) return i;
+  return npos;
+}
+
+size_t IniDocument::FindKey(size_t sectionLine, std::string_view key) const {
+  if (sectionLine == npos) return npos;
+  std::string_view wanted = trim(key);
+  for (size_t i = sectionLine + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+    if (lines_[i].kind == Kind::Key && sameAsciiCase(lines_[i].name, wanted)) return i;
   return npos;
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-  size_t start = FindSection(section);
-  if (start == npos) return std::nullopt;
-  std::string_view wanted = trim(key);
-  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
-    const Line& line = lines_[i];
-    if (line.kind != Kind::Key || !sameName(line.name, wanted)) continue;
-    return std::string(unquoted(line.value));
-  }
-  return std::nullopt;
+  size_t i = FindKey(FindSection(section), key);
+  if (i == npos) return std::nullopt;
+  return std::string(unquoted(lines_[i].value));
+}
+
+bool IniDocument::Holds(std::string_view section, std::string_view key, std::string_view value) const {
+  size_t i = FindKey(FindSection(section), key);
+  return i != npos && unquoted(lines_[i].value) == readBack(value);
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string_view sectionName = trim(section);
   std::string_view keyName = trim(key);
-  std::string text = std::string(keyName) + "=" + storedValue(value);
   size_t start = FindSection(sectionName);
   if (start == npos) {
     sections_.push_back(lines_.size());
     lines_.push_back(ParseLine("[" + std::string(sectionName) + "]"));
-    lines_.push_back(ParseLine(text));
+    lines_.push_back(ParseLine(std::string(keyName) + "=" + storedValue(value)));
     return true;
   }
-  size_t insertAt = start + 1;
-  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i) {
-    Line& line = lines_[i];
-    if (line.kind != Kind::Key) continue;
-    if (sameName(line.name, keyName)) {
-      if (unquoted(line.value) == readBack(value)) return false;
-      // The key keeps the spelling it already has in the file.
-      line = ParseLine(line.name + "=" + storedValue(value));
-      return true;
-    }
-    insertAt = i + 1;
+  if (size_t i = FindKey(start, keyName); i != npos) {
+    if (unquoted(lines_[i].value) == readBack(value)) return false;
+    // The key keeps the spelling it already has in the file.
+    lines_[i] = ParseLine(lines_[i].name + "=" + storedValue(value));
+    return true;
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), ParseLine(text));
+  // A new key goes after the section's last key, before blank lines and
+  // comments that lead to the next section.
+  size_t insertAt = start + 1;
+  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+    if (lines_[i].kind == Kind::Key) insertAt = i + 1;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                ParseLine(std::string(keyName) + "=" + storedValue(value)));
   for (size_t& i : sections_)
     if (i >= insertAt) ++i;
   return true;
+}
+
+bool IniDocument::Remove(std::string_view section, std::string_view key) {
+  const size_t start = FindSection(section);
+  bool removed = false;
+  // Every line of the key in its section goes: a second one would read next.
+  for (size_t i; (i = FindKey(start, key)) != npos; removed = true) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t& s : sections_)
+      if (s > i) --s;
+  }
+  return removed;
 }
 
 }  // namespace mvini

@@ -8,6 +8,9 @@
 
 namespace mvini {
 
+// Section and key names: blanks at either end do not count, case does not.
+bool SameName(std::string_view a, std::string_view b);
+
 class IniDocument {
  public:
   static IniDocument Parse(std::string_view text);
@@ -20,6 +23,11 @@ class IniDocument {
   // document stays as it was: the key is there and already reads as the
   // value would (its line then keeps its spelling, spacing and quotes).
   bool Set(std::string_view section, std::string_view key, std::string_view value);
+  // True when the key is there and already reads as the value would.
+  bool Holds(std::string_view section, std::string_view key, std::string_view value) const;
+  // Removes the key from its section, so that it reads as missing; the
+  // section stays. False when the key was not there.
+  bool Remove(std::string_view section, std::string_view key);
 
  private:
   enum class Kind { Other, Section, Key };
@@ -32,6 +40,9 @@ class IniDocument {
   static Line ParseLine(std::string_view text);
   // Index of the section header, or npos.
   size_t FindSection(std::string_view section) const;
+  // Index of the first line of the key in the section starting at
+  // sectionLine, or npos.
+  size_t FindKey(size_t sectionLine, std::string_view key) const;
 
   std::vector<Line> lines_;
   std::vector<size_t> sections_;  // the section headers' lines, in file order

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "mvplatform/ini.h"
 #include "reference_tools.h"
 #include "special_files.h"
+#include "stepped_child.h"
 
 namespace {
 
@@ -153,6 +155,21 @@ TEST_F(Ini, AFileIsWrittenOnlyWhenItsTextChanges) {
        "; kept as it is\r\n[S]\r\nn=12\r\n  s = \" padded \"  \r\nq=\"\"quoted\"\"\r\nd=0.1\r\n\r\n[T]\r\nx=1\r\n"
        "y=\r\n"},
       {"a missing file", false, [&] { IniWriteString(p, "S", "k", ""); }, "[S]\nk=\n"},
+      {"keys deleted that it does not have", true,
+       [&] {
+         IniDeleteKey(p, "S", "missing");
+         IniDeleteKey(p, "Missing", "x");
+       },
+       ""},
+      {"a key deleted and set back", true,
+       [&] {
+         IniDeleteKey(p, "T", "x");
+         IniWriteInt(p, "T", "x", 1);
+       },
+       ""},
+      {"a deleted key", true, [&] { IniDeleteKey(p, "s", "Q"); },
+       "; kept as it is\r\n[S]\r\nn=12\r\n  s = \" padded \"  \r\nd=0.1\r\n\r\n[T]\r\nx=1\r\n"},
+      {"a key deleted from a missing file", false, [&] { IniDeleteKey(p, "S", "k"); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,10 +187,13 @@ TEST_F(Ini, AFileIsWrittenOnlyWhenItsTextChanges) {
     if (c.written.empty()) {
       EXPECT_EQ(onAFullDisk, 0);
       EXPECT_TRUE(IniUnsavedFiles().empty());
-      const mvtest::FileStamp after = mvtest::StampOf(path);
-      ASSERT_NE(after.modifiedNs, -1);
-      EXPECT_EQ(after, before);
-      EXPECT_EQ(mvtest::ReadText(path), held);
+      EXPECT_EQ(mvtest::StampOf(path), before);
+      if (c.fileThere) {
+        ASSERT_NE(before.modifiedNs, -1);
+        EXPECT_EQ(mvtest::ReadText(path), held);
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(path));  // not even an empty file
+      }
     } else {
       EXPECT_EQ(onAFullDisk, -1);
       EXPECT_EQ(IniFlush(p), 0);
@@ -197,6 +217,69 @@ TEST_F(Ini, SettingTheValueAKeyHoldsLeavesNothingPending) {
   EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 0), 22);
   EXPECT_EQ(IniFlush(path.c_str()), 0);
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=22\n");
+  // A change set back to what the disk holds is taken back as well.
+  IniWriteInt(path.c_str(), "S", "k", 5);
+  IniWriteInt(path.c_str(), "S", "k", 22);
+  writeText(path, "[S]\nk=33\n");
+  EXPECT_EQ(IniGetInt(path.c_str(), "S", "k", 0), 33);
+  EXPECT_EQ(IniFlush(path.c_str()), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=33\n");
+}
+
+namespace {
+// Keys A to F of section S as one process reads them, -1 where missing.
+using Reading = std::array<int, 6>;
+Reading ReadKeys(const char* path) {
+  Reading r{};
+  for (size_t i = 0; i < r.size(); ++i) r[i] = IniGetInt(path, "S", std::string(1, char('A' + i)).c_str(), -1);
+  return r;
+}
+}  // namespace
+
+// Two copies of the program over one file: the test is copy A, a child
+// process copy B. Each flush changes only the keys its copy wrote or deleted
+// since its last flush, on the file as the other copy left it; where both
+// wrote a key the later flush wins. A read is the disk with the reader's own
+// pending changes on top.
+TEST_F(Ini, TwoProcessesOverOneFileKeepEachOthersKeys) {
+  const char* p = path.c_str();
+  writeText(path, "[S]\nA=1\nB=1\nC=1\nD=1\nE=1\n");
+  IniDiscard(p);  // copy B starts without anything this process read
+  mvtest::SteppedChild<Reading> copyB({
+      [&] {
+        const Reading before = ReadKeys(p);
+        IniWriteInt(p, "S", "A", 2);
+        IniWriteInt(p, "S", "C", 4);
+        IniDeleteKey(p, "S", "E");
+        return before;
+      },
+      [&] { return ReadKeys(p); },
+      [&] { return IniFlush(p) == 0 ? ReadKeys(p) : Reading{}; },
+  });
+  ASSERT_EQ(copyB.Run(0), (Reading{1, 1, 1, 1, 1, -1}));
+
+  IniWriteInt(p, "S", "B", 3);
+  IniWriteInt(p, "S", "C", 3);
+  IniDeleteKey(p, "S", "D");
+  IniWriteInt(p, "S", "F", 3);
+  EXPECT_EQ(ReadKeys(p), (Reading{1, 3, 3, -1, 1, 3}));
+  ASSERT_EQ(IniFlush(p), 0);
+  // B's pending A=2, C=4 and deletion of E are B's alone.
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=1\nB=3\nC=3\nE=1\nF=3\n");
+
+  // B reads what A saved, under its own changes.
+  EXPECT_EQ(copyB.Run(1), (Reading{2, 3, 4, -1, -1, 3}));
+  // B's flush keeps A's B=3, F=3 and deletion of D, and wins C, which it
+  // flushed last.
+  EXPECT_EQ(copyB.Run(2), (Reading{2, 3, 4, -1, -1, 3}));
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=3\nC=4\nF=3\n");
+  EXPECT_EQ(ReadKeys(p), (Reading{2, 3, 4, -1, -1, 3}));
+
+  // A flush leaves nothing pending: B saving again changes nothing A wrote since.
+  IniWriteInt(p, "S", "C", 5);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(copyB.Run(2), (Reading{2, 3, 5, -1, -1, 3}));
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=3\nC=5\nF=3\n");
 }
 
 TEST_F(Ini, FailedFlushKeepsTheWritesPending) {

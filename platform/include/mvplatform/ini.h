@@ -4,14 +4,19 @@
 // cannot be read (a directory, a pipe or a device in its place, no read
 // permission) reads as missing, without blocking, and is never replaced.
 //
-// Writes go to an in-memory copy of the file and reach the disk once, at
-// IniFlush (or IniFlushAll, which also runs when the process ends), through a
-// temporary file and a rename. Reads see pending writes. A file that is not
-// being written is re-read when it changes on disk.
+// Writes and deletions wait in memory as this process's pending changes,
+// one per key, and reach the disk at IniFlush (or IniFlushAll, which also
+// runs when the process ends), through a temporary file and a rename. A read
+// gives the file as it is on the disk now with the pending changes on top. A
+// flush reads the file again and lays over it only the keys this process
+// changed since its last flush: keys another copy of the program wrote or
+// deleted meanwhile stay as it left them, and where both changed a key the
+// later flush wins, as writing each key at once would.
 //
 // A file is written only when its text changes: setting a key to the value
-// it already reads as leaves nothing pending, and a flush whose text is what
-// the file holds now writes nothing (the file keeps its inode and time).
+// it reads as on the disk leaves nothing pending (and takes back an earlier
+// change of it), and a flush whose text is what the file holds now writes
+// nothing (the file keeps its inode and time).
 //
 // Paths are the system's own (UTF-8); values are text of any length.
 #pragma once
@@ -33,23 +38,28 @@ MV_EXPORT double IniGetDouble(const char* path, const char* section, const char*
 MV_CLASS_EXPORT std::string IniGetString(const char* path, const char* section, const char* key,
                                          const char* defaultValue);
 
-// Sets a key in the file's pending copy. Returns 0, or -1 for a null or empty
-// argument. Line ends in a value become spaces; any other value reads back
-// exactly as written (one with blanks at an end, or within a pair of quotes,
-// is written between quotes).
+// Sets a key among the file's pending changes. Returns 0, or -1 for a null
+// or empty argument. Line ends in a value become spaces; any other value
+// reads back exactly as written (one with blanks at an end, or within a pair
+// of quotes, is written between quotes).
 MV_EXPORT int IniWriteString(const char* path, const char* section, const char* key, const char* value);
 // Decimal text.
 MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key, int value);
 // The shortest C-locale text that reads back to the same double.
 MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* key, double value);
 
-// Saves the pending writes of one file. 0 when saved, when nothing was
+// Removes a key, as a pending change: it reads as missing, and the flush
+// takes it out of the file (its section stays). Returns 0, or -1 for a null
+// or empty argument.
+MV_EXPORT int IniDeleteKey(const char* path, const char* section, const char* key);
+
+// Saves the pending changes of one file. 0 when saved, when nothing was
 // pending or when the file already holds that text; -1 when the file could
-// not be written (the writes stay pending; errno then tells why).
+// not be read or written (the changes stay pending; errno then tells why).
 MV_EXPORT int IniFlush(const char* path);
-// Saves every file with pending writes; -1 when any of them failed.
+// Saves every file with pending changes; -1 when any of them failed.
 MV_EXPORT int IniFlushAll(void);
-// The files whose pending writes could not be saved by their last flush, each
+// The files whose pending changes could not be saved by their last flush, each
 // with the reason (errno) and whether the flush left the file incomplete, by
 // absolute path.
 struct IniUnsavedFile {
@@ -58,5 +68,5 @@ struct IniUnsavedFile {
   bool leftIncomplete;
 };
 MV_CLASS_EXPORT std::vector<IniUnsavedFile> IniUnsavedFiles();
-// Drops the pending writes of one file (and its cached copy).
+// Drops the pending changes of one file (and what was read of it).
 MV_EXPORT void IniDiscard(const char* path);

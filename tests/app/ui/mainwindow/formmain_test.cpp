@@ -24,9 +24,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bounded_call.h"
+#include "child_process.h"
 #include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "mvenv/env.h"
@@ -689,6 +691,40 @@ TEST_F(FormMainTest, DroppingThreeFilesOpensTheFirst) {
   EXPECT_EQ(doc_->FileName(), files[0]);
   EXPECT_EQ(g_MainProc->HistoryEntry(0, 0), files[0]);
   EXPECT_TRUE(g_MainProc->HistoryEntry(0, 1).empty());
+}
+
+// Two copies of the program share the program INI. While this one runs with
+// its recent file still unsaved, the other saves the result window's place
+// and a recent-file entry of its own: this one's close keeps them.
+TEST_F(FormMainTest, ClosingKeepsWhatAnotherCopySavedMeanwhile) {
+  const std::string ini = program_ + ".ini";
+  const std::string held = "[sys]\nresultwindow=700,500,500,350\n";
+  mvtest::WriteBytes(ini, std::vector<uint8_t>(held.begin(), held.end()));
+  const std::string wide = dir_.file("wide.bmp");
+  WriteImage(wide, 8);
+  auto form = Make({wide});
+  form->show();
+  Settle();
+  ASSERT_EQ(g_MainProc->HistoryEntry(0, 0), wide);
+  const std::string coins = dir_.file("coins.bmp");
+  const std::optional<int> otherCopySaved = mvtest::RunInChild<int>(
+      [&] {
+        IniDiscard(ini.c_str());  // the other copy has none of this one's changes
+        return true;
+      },
+      [&] {
+        IniWriteString(ini.c_str(), "sys", "resultwindow", "300,600,520,330");
+        IniWriteString(ini.c_str(), "History", "File0-4", coins.c_str());
+        return IniFlush(ini.c_str());
+      });
+  ASSERT_EQ(otherCopySaved, 0);
+  form->close();
+  form.reset();
+  IniDiscard(ini.c_str());
+  EXPECT_EQ(IniGetString(ini.c_str(), "sys", "resultwindow", ""), "300,600,520,330");
+  EXPECT_EQ(IniGetString(ini.c_str(), "History", "File0-4", ""), coins);
+  EXPECT_EQ(IniGetString(ini.c_str(), "History", "File0-0", ""), wide);
+  EXPECT_FALSE(IniGetString(ini.c_str(), "System", "Window", "").empty());
 }
 
 }  // namespace
