@@ -153,8 +153,8 @@ struct AtomicFile {
     }
   }
 
-  // The point of no return comes once the disk holds the space the new
-  // content needs; a failure after it leaves the file incomplete.
+  // A refusal leaves the file as it read; anything else that fails left it
+  // changed, and is counted.
   int commitInPlace() {
     const mvsave::InPlaceResult result = failed ? mvsave::InPlaceResult::Refused : mvsave::CommitInPlace(fd, held);
     if (result == mvsave::InPlaceResult::Refused) {

@@ -19,14 +19,16 @@ bool mvsave::StepRefused(FileWriteStep step) {
   return true;
 }
 
-bool mvsave::WriteAll(int fd, const char* data, size_t bytes, off_t at) {
+bool mvsave::WriteAll(int fd, const char* data, size_t bytes, off_t at, FileWriteStep step, size_t* done) {
+  if (done != nullptr) *done = 0;
   while (bytes > 0) {
-    if (StepRefused(FILE_STEP_WRITE)) return false;
+    if (StepRefused(step)) return false;
     const ssize_t n = at < 0 ? ::write(fd, data, bytes) : ::pwrite(fd, data, bytes, at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (done != nullptr) *done += static_cast<size_t>(n);
     data += n;
     bytes -= static_cast<size_t>(n);
     if (at >= 0) at += n;

@@ -14,8 +14,11 @@ namespace mvsave {
 bool StepRefused(FileWriteStep step);
 
 // Writes all `bytes` at the descriptor's offset, or at `at` when it is not
-// negative; false with errno on the first failure.
-bool WriteAll(int fd, const char* data, size_t bytes, off_t at = -1);
+// negative, asking the test hook with `step` before each write; false with
+// errno on the first failure. *done (where given) counts the bytes written,
+// a failed write's part included.
+bool WriteAll(int fd, const char* data, size_t bytes, off_t at = -1, FileWriteStep step = FILE_STEP_WRITE,
+              size_t* done = nullptr);
 
 // Counts a write that failed after the old file had begun to change.
 void NoteLeftIncomplete();

@@ -419,8 +419,9 @@ TEST(AtomicFile, NamesUpToTheLimitSaveAndTemporaryNamesFitIt) {
 
 // A file with two names is written in place: nothing of the old file
 // changes and nothing is made beside it until the commit, which reserves
-// the space first; a reservation that fails, or a writer abandoned, leaves
-// the old bytes under both names. The commit's steps come in that order.
+// the space first; a reservation that fails, a first write over the old
+// bytes that fails, or a writer abandoned, leaves the old bytes under both
+// names. The commit's steps come in that order.
 TEST(AtomicFile, AFileWithTwoNamesIsWrittenInPlaceOnlyOnceItsSpaceIsHad) {
   mvtest::TempDir dir;
   const std::string path = dir.file("one.dat");
@@ -459,22 +460,24 @@ TEST(AtomicFile, AFileWithTwoNamesIsWrittenInPlaceOnlyOnceItsSpaceIsHad) {
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(errno, ENOSPC);
     failedSteps.push_back(fail.FailedStep());
-    const bool refused = fail.FailedStep() == FILE_STEP_RESERVE;
+    const bool refused = fail.FailedStep() == FILE_STEP_RESERVE || fail.FailedStep() == FILE_STEP_OVERWRITE;
     if (refused) {
       EXPECT_EQ(mvtest::ReadBytes(path), kOld);
     }
     EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore + (refused ? 0 : 1));
   }
-  // The content is written in pieces of a megabyte at most: 1.2 MB in two.
-  EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
+  // The content is written in pieces of a megabyte at most: 1.2 MB in two,
+  // the first over the old bytes, the second past them.
+  EXPECT_EQ(failedSteps, (std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_OVERWRITE, FILE_STEP_WRITE, FILE_STEP_SYNC}));
 }
 
 // On a file system that cannot reserve space, a file written in place gets
 // the part of the new content past its old end first, flushed to the disk,
-// and only then the rest over its old bytes: a failure up to the flush
-// leaves the file as it was (content, length, modification time); one after
-// it fails the commit and is counted as a file left incomplete. New content
-// no longer than the old needs no new block and goes straight over it.
+// and only then the rest over its old bytes: a failure up to the first
+// write over them leaves the file as it was (content, length, modification
+// time); one after it fails the commit and is counted as a file left
+// incomplete. New content no longer than the old needs no new block and
+// goes straight over it, then the file is cut to its new length.
 TEST(AtomicFile, WithoutReservationsTheTailIsMadeRealBeforeTheOldBytesChange) {
   struct Case {
     const char* name;
@@ -486,8 +489,8 @@ TEST(AtomicFile, WithoutReservationsTheTailIsMadeRealBeforeTheOldBytesChange) {
   // 1.2 MB of content is held in two pieces of a megabyte at most.
   const Case cases[] = {
       {"Longer", 5000, 1200000,
-       {FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_WRITE, FILE_STEP_SYNC}, 4},
-      {"NoLonger", 5000, 4000, {FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}, 1},
+       {FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_OVERWRITE, FILE_STEP_SYNC}, 5},
+      {"NoLonger", 5000, 4000, {FILE_STEP_RESERVE, FILE_STEP_OVERWRITE, FILE_STEP_TRUNCATE, FILE_STEP_SYNC}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,14 +42,24 @@ MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 // Everywhere else (hard links, another user's file that this user may
 // write, a folder this user may not write) the old file itself is written,
 // so that every name, the owner and the attributes stay. The pieces are
-// held until the commit, which first makes sure the disk holds the space
-// the whole content needs: the file system reserves it where it can;
-// where it cannot, the part past the old end is written and flushed to the
-// disk first. A full disk or any other failure up to then leaves the old
-// file as it was: its content, its length and (where this user may set it)
-// its modification time. Only a failure after that (a write over the old
-// bytes, the new length, the flush to the disk) can leave it incomplete;
-// the commit then fails and FileWritesLeftIncomplete counts it.
+// held until the commit, which first makes sure the disk holds every block
+// the whole content needs, holes inside the old length included: a disk
+// whose free space is surely short of what the file needs beyond the
+// blocks it holds is refused before the file system is asked for anything;
+// otherwise the file system reserves the blocks where it can, and where it
+// cannot, zeros go over the holes and the part past the old end is
+// written, both flushed to the disk, before the first old byte changes.
+// A failure before that byte (a full disk, a write over the old bytes that
+// fails at once) refuses the save: the file reads as it did at its old
+// length, the blocks taken are given back where the file system can punch
+// them out, and the modification time is put back where this user may set
+// it. A failure after it, or a refusal whose file cannot be cut back to
+// its old length, leaves the file incomplete: the commit fails and
+// FileWritesLeftIncomplete counts it. A file that holds the whole new
+// content is cut only where its length is not already right, so a file
+// system that cannot cut it fails nothing then. A process killed while the
+// part past the old end is written can leave the old content followed by
+// part of the new.
 typedef struct AtomicFile AtomicFile;
 
 // Starts the replacement; null (errno tells why) when it cannot be written.
@@ -87,9 +97,9 @@ MV_CLASS_EXPORT bool FileHolds(const char* path, const void* data, size_t bytes)
 
 // Replaces the content of the file at `path` with `bytes` bytes of `data` in
 // one piece, as AtomicFile does. Returns 0, or -1 when anything failed (the
-// old file is then untouched, unless it was being written in place and a
-// write failed after its space was had, which FileWritesLeftIncomplete
-// counts); errno then tells why.
+// old file then reads as it did, unless it was being written in place and
+// was left changed, which FileWritesLeftIncomplete counts); errno then
+// tells why.
 MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 
 // Test hook: called before each step of an AtomicFile (and so of
@@ -99,11 +109,15 @@ MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 // answer refuses it as a file system without such files would, and the
 // writer makes a named one (FILE_STEP_CREATE) instead; an unnamed file is
 // named (FILE_STEP_LINK) after FILE_STEP_SYNC. A file written in place
-// takes FILE_STEP_RESERVE, then FILE_STEP_WRITE and FILE_STEP_SYNC, all at
-// the commit; asked with FILE_STEP_ALLOCATE before its space is reserved, a
-// nonzero answer makes the file system one that cannot reserve space, and
-// the part past the old end is then written (FILE_STEP_WRITE) and flushed
-// (FILE_STEP_SYNC) before the rest. Null removes the hook.
+// takes its steps at the commit: FILE_STEP_RESERVE; then each write of a
+// piece that begins below the old end, FILE_STEP_OVERWRITE, and of one
+// past it, FILE_STEP_WRITE; FILE_STEP_TRUNCATE where its length must be
+// cut (to the new one, or back to the old one on a refusal); and
+// FILE_STEP_SYNC. Asked with FILE_STEP_ALLOCATE before its space is
+// reserved, a nonzero answer makes the file system one that cannot reserve
+// space: zeros over the holes the new content covers and the part past the
+// old end are then written (FILE_STEP_WRITE) and flushed (FILE_STEP_SYNC)
+// before the rest. Null removes the hook.
 enum FileWriteStep {
   FILE_STEP_CREATE,
   FILE_STEP_WRITE,
@@ -112,7 +126,9 @@ enum FileWriteStep {
   FILE_STEP_UNNAMED,
   FILE_STEP_LINK,
   FILE_STEP_RESERVE,
-  FILE_STEP_ALLOCATE
+  FILE_STEP_ALLOCATE,
+  FILE_STEP_OVERWRITE,
+  FILE_STEP_TRUNCATE
 };
 typedef int (*FileWriteFailHook)(int step);
 MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

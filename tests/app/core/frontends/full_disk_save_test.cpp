@@ -6,14 +6,18 @@
 // modification time, and nothing is left beside it; once there is room,
 // the same save succeeds. On a disk whose file system cannot reserve space
 // (ext2), a save over a file with two names at every level of free space
-// around what the picture needs leaves the old file or the whole new one.
+// around what the picture needs leaves the old file or the whole new one;
+// so does a save over a picture stored with holes, on ext2, ext3 (files
+// without extents) and ext4.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <filesystem>
 #include <optional>
@@ -22,14 +26,15 @@
 #include <vector>
 
 #include "child_process.h"
+#include "unprivileged.h"
 #include "frontends_fixture.h"
 #include "reference_tools.h"
 
 namespace {
 using namespace frontendstest;
 
-enum class Disk { Tmpfs, Ext4, Ext2 };
-constexpr const char* kDiskName[] = {"Tmpfs", "Ext4", "Ext2"};
+enum class Disk { Tmpfs, Ext4, Ext2, Ext3 };
+constexpr const char* kDiskName[] = {"Tmpfs", "Ext4", "Ext2", "Ext3"};
 
 // The blocks of the file system that holds `path` that a file may still
 // take (ext4 keeps some for itself even without blocks for root alone),
@@ -61,14 +66,18 @@ bool FillUntilFree(const fs::path& disk, unsigned long long blocks) {
 }
 
 // Makes `image` a file system of `disk`'s kind with 1 KiB blocks (none for
-// the tmpfs, which is made where it is mounted); false where the tools to
-// make one are missing.
-bool MakeDisk(Disk disk, const fs::path& image) {
+// the tmpfs, which is made where it is mounted), of `size` (by default 1M
+// for ext2, 4M for the others); false where the tools to make one are
+// missing. Ext3 files have no extents: its file system cannot reserve space
+// either.
+bool MakeDisk(Disk disk, const fs::path& image, const char* size = nullptr) {
   if (disk == Disk::Tmpfs) return true;
   fs::remove(image);
-  const std::string mkfs = std::string("truncate -s ") + (disk == Disk::Ext4 ? "4M" : "1M") + " '" + image.string() +
-                           "' && mkfs." + (disk == Disk::Ext4 ? "ext4 -O ^has_journal" : "ext2") +
-                           " -q -F -b 1024 -m 0 -N 128 '" + image.string() + "' >/dev/null 2>&1";
+  constexpr const char* kMkfs[] = {"", "ext4 -O ^has_journal", "ext2", "ext3"};
+  if (size == nullptr) size = disk == Disk::Ext2 ? "1M" : "4M";
+  const std::string mkfs = std::string("truncate -s ") + size + " '" + image.string() + "' && mkfs." +
+                           kMkfs[static_cast<int>(disk)] + " -q -F -b 1024 -m 0 -N 128 '" + image.string() +
+                           "' >/dev/null 2>&1";
   return ::system(mkfs.c_str()) == 0;
 }
 
@@ -224,5 +233,140 @@ TEST_F(NearlyFullDisk, ASaveOverAFileWithTwoNamesLeavesTheOldOrTheWholeNewOne) {
   EXPECT_GT(refusals, 0);
   EXPECT_GT(saves, 0);
 }
+
+// What a save over a picture with holes did.
+struct HoledRun {
+  bool filled;
+  unsigned long long free;  // the blocks left free
+  bool saved;               // the save said it succeeded
+  bool toldAsRefused;       // -321 and its message, nothing more
+  bool oldWhole;            // both names hold the old bytes, its length and time
+  bool newWhole;            // both names hold the whole new picture
+  long long blocksTaken;    // the file's blocks (of 512 bytes) beyond what it held before
+  long long freeTaken;      // the disk's free blocks fewer than before
+};
+
+// Levels of free space: so many blocks, or so many more than the file
+// needs beyond the blocks it holds.
+struct FreeLevel {
+  long long blocks;
+  bool beyondNeed;
+  bool member;  // saved by a user who may write the file but does not own it
+};
+
+constexpr uid_t kMember = 4244;
+
+// A 512 x 512 picture, black but for its last rows, copied with its black
+// rows left as holes (cp --sparse=always) and given a second name, on a
+// 4 MiB disk with 1 KiB blocks, takes a colour picture of the same size: no
+// longer than the old one, yet its holes need blocks. With no block free, a
+// few hundred, and a few more or less than the file needs beyond the blocks
+// it holds, the save leaves the old picture (its length and time) or the
+// whole new one under both names, and a refusal says only that the save
+// failed. A disk surely short of what the file needs is not asked for a
+// block; on ext4 a refusal nearer the need gives back the blocks it
+// reserved. A user who may write the file but does not own it is refused
+// on a full disk with nothing touched, the time included.
+class HoledFileSave : public FrontEndsTest, public ::testing::WithParamInterface<Disk> {};
+
+TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
+  const Disk kind = GetParam();
+  CMovraImg white = Pattern(512, 512, 8, 3, 1);
+  for (int y = 0; y < 500; ++y) std::memset(white.RowPtr(y), 255, 512 * 3);
+  StartWith(white);  // inverted: black
+  ASSERT_EQ(front->SaveFile(Path("old.bmp"), 1), 0);
+  FreshDocument();
+  StartWith(Pattern(512, 512, 8, 3, 5));
+  ASSERT_EQ(front->SaveFile(Path("new.bmp"), 1), 0);
+  doc->FileName = "/before.bmp";
+  const std::vector<uint8_t> old = mvtest::ReadBytes(Path("old.bmp"));
+  const std::vector<uint8_t> expected = mvtest::ReadBytes(Path("new.bmp"));
+  ASSERT_EQ(old.size(), 786486u);
+  ASSERT_EQ(expected.size(), old.size());
+  const fs::path image = root / "disk.img";
+  const fs::path disk = root / "disk";
+  fs::create_directory(disk);
+  const std::string refused = "ファイルのセーブできませんでした。(-321)";
+  std::vector<FreeLevel> levels = {{0, false, false}, {100, false, false}, {300, false, false}, {0, false, true}};
+  for (long long more = -3; more <= 12; ++more) levels.push_back({more, true, false});
+  int refusals = 0;
+  int saves = 0;
+  for (const FreeLevel& level : levels) {
+    SCOPED_TRACE(std::to_string(level.blocks) + (level.beyondNeed ? " blocks beyond the need" : " blocks free") +
+                 (level.member ? ", saved by a member of the file's group" : ""));
+    if (!MakeDisk(kind, image)) GTEST_SKIP() << "no tools to make the disk";
+    const std::optional<HoledRun> run = mvtest::RunInChild<HoledRun>(
+        [&] { return MountDisk(kind, image, disk); },
+        [&] {
+          HoledRun r{};
+          const std::string path = (disk / "old.bmp").string();
+          const std::string other = (disk / "other.bmp").string();
+          const std::string copy = "cp --sparse=always '" + Path("old.bmp") + "' '" + path + "'";
+          if (::system(copy.c_str()) != 0) return r;
+          fs::create_hard_link(path, other);
+          ::chown(path.c_str(), 0, kMember);
+          ::chmod(path.c_str(), 0664);
+          struct stat st {};
+          ::stat(path.c_str(), &st);
+          const long long need = static_cast<long long>((old.size() + 1023) / 1024) - st.st_blocks / 2;
+          const long long free = level.beyondNeed ? need + level.blocks : level.blocks;
+          r.filled = free >= 0 && FillUntilFree(disk, static_cast<unsigned long long>(free));
+          r.free = FreeBlocks(disk);
+          mvtest::AgeFile(path);
+          ::sync();
+          const int64_t modified = mvtest::ModifiedNs(path);
+          ::stat(path.c_str(), &st);
+          const blkcnt_t blocks = st.st_blocks;
+          const unsigned long long freeBefore = FreeBlocks(disk);
+          const auto save = [&] {
+            recorder.Clear();
+            const bool saved = front->SaveFile(path, 1) == 0;
+            return (saved ? 1 : 0) | (recorder.texts() == std::vector<std::string>{refused} ? 2 : 0);
+          };
+          const std::optional<int> told = level.member ? mvtest::RunAs(kMember, kMember, {kMember}, save) : save();
+          if (!told) return r;
+          r.saved = (*told & 1) != 0;
+          r.toldAsRefused = (*told & 2) != 0;
+          ::sync();
+          ::stat(path.c_str(), &st);
+          r.oldWhole = mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old &&
+                       mvtest::ModifiedNs(path) == modified;
+          r.newWhole = mvtest::ReadBytes(path) == expected && mvtest::ReadBytes(other) == expected;
+          r.blocksTaken = st.st_blocks - blocks;
+          r.freeTaken = static_cast<long long>(freeBefore) - static_cast<long long>(FreeBlocks(disk));
+          return r;
+        });
+    if (!run) GTEST_SKIP() << "no loop-mounted disk of the test's own here";
+    ASSERT_TRUE(run->filled);
+    SCOPED_TRACE(std::to_string(run->free) + " blocks free");
+    if (!level.beyondNeed) {
+      EXPECT_FALSE(run->saved) << "the disk is surely short of what the picture needs";
+    }
+    if (run->saved) {
+      ++saves;
+      EXPECT_TRUE(run->newWhole);
+    } else {
+      ++refusals;
+      EXPECT_TRUE(run->toldAsRefused);
+      EXPECT_TRUE(run->oldWhole) << "a part of the new picture, or a moved time, where the old one was";
+      if (!level.beyondNeed) {
+        EXPECT_EQ(run->blocksTaken, 0) << "a disk surely short was asked for blocks";
+        EXPECT_EQ(run->freeTaken, 0);
+      } else if (kind == Disk::Ext4) {
+        // The blocks reserved in the holes are punched out again; an extent
+        // tree that grew a block to hold a reservation made in pieces keeps
+        // it.
+        EXPECT_LE(run->blocksTaken, 2) << "a refused save kept blocks";
+        EXPECT_LE(run->freeTaken, 1);
+      }
+    }
+  }
+  // The levels span both outcomes.
+  EXPECT_GT(refusals, 0);
+  EXPECT_GT(saves, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, HoledFileSave, ::testing::Values(Disk::Ext2, Disk::Ext3, Disk::Ext4),
+                         [](const auto& info) { return std::string(kDiskName[static_cast<int>(info.param)]); });
 
 }  // namespace

@@ -178,12 +178,13 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
 }
 
 // A file with two names is written in place: a failure before its first
-// byte changes (the disk space for the whole file could not be had) leaves
-// it as it was under both names, its modification time included, and says
-// only that the save failed; a failure after that is told with a line that
-// the file was left incomplete, never taken for a save. On a file system
-// that cannot reserve space, the part past the old end is written and
-// flushed first. Nothing is left beside the file either way.
+// byte changes (the disk space for the whole file could not be had, or the
+// first write over the old bytes failed) leaves it as it was under both
+// names, its modification time included, and says only that the save
+// failed; a failure after that is told with a line that the file was left
+// incomplete, never taken for a save. On a file system that cannot reserve
+// space, the part past the old end is written and flushed first. Nothing is
+// left beside the file either way.
 TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
   const std::string refused = "ファイルのセーブできませんでした。(-321)";
   const std::string incomplete = refused + "\n保存先のファイルは途中まで書き換えられ、不完全なままです。";
@@ -197,7 +198,7 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
       SCOPED_TRACE(w.name);
       const std::string other = w.path + ".other";
       std::vector<int> failedSteps;
-      const size_t beforeChange = reserves ? 1 : 3;
+      const size_t beforeChange = reserves ? 2 : 4;
       for (int n = 1; n < 10; ++n) {
         SCOPED_TRACE("failure " + std::to_string(n));
         fs::remove(other);
@@ -228,8 +229,9 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
         EXPECT_EQ(mvtest::FileNames(root.string()), before) << "a file was left behind";
       }
       const std::vector<int> steps =
-          reserves ? std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC}
-                   : std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_WRITE, FILE_STEP_SYNC};
+          reserves ? std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_OVERWRITE, FILE_STEP_SYNC}
+                   : std::vector<int>{FILE_STEP_RESERVE, FILE_STEP_WRITE, FILE_STEP_SYNC, FILE_STEP_OVERWRITE,
+                                      FILE_STEP_SYNC};
       EXPECT_EQ(failedSteps, steps);
       EXPECT_NE(mvtest::ReadBytes(w.path), kOld);
       EXPECT_EQ(mvtest::ReadBytes(other), mvtest::ReadBytes(w.path));

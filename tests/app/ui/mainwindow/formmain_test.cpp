@@ -155,7 +155,7 @@ TEST_F(FormMainTest, ASettingsFileLeftIncompleteIsToldSo) {
   g_MovraPrm->FuncCommon[11].Used = 1;  // smoothing ran
   g_Env->Grid = !g_Env->Grid;
   const std::string ini = g_MovraPrm->IniPath;
-  FileSetWriteFailHook([](int step) { return step == FILE_STEP_WRITE ? 1 : 0; });  // a failing disk
+  FileSetWriteFailHook([](int step) { return step == FILE_STEP_SYNC ? 1 : 0; });  // a failing disk
   form->close();
   FileSetWriteFailHook(nullptr);
   ASSERT_EQ(messages_.messages().size(), 1u);
