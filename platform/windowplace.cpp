@@ -1,10 +1,12 @@
 // Secondary window places in the program INI.
 #include "mvplatform/windowplace.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +68,34 @@ std::string WindowPlaceFormat(const WindowPlace& p) {
          std::to_string(p.height);
 }
 
+namespace {
+// A window placed before it is first shown has its place as the frame's
+// corner. When it is then shown with a size below its least size, Qt grows
+// the widget but gives the native window the new size only as it maps it,
+// and then as a client rectangle at the frame's corner: a window manager
+// adds its title bar above, the window opens that much higher, and closing
+// it stores the higher place. The native window takes the size here instead,
+// before it maps, with the frame kept at its place.
+class FramePlaceKeeper : public QObject {
+ public:
+  explicit FramePlaceKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || event->type() != QEvent::Show) return false;
+    QWindow* native = window_->windowHandle();
+    if (native != nullptr && native->size() != window_->size()) {
+      const QPoint frame = window_->pos();
+      native->resize(window_->size());
+      native->setFramePosition(frame);
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+}  // namespace
+
 bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, const char* key) {
   const std::optional<WindowPlace> stored = WindowPlaceParse(IniGetString(ini, section, key, "").substr(0, 63));
   if (!stored) return false;
@@ -79,6 +109,7 @@ bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, c
   }
   window->move(p.left, p.top);
   window->resize(p.width, p.height);
+  if (!window->testAttribute(Qt::WA_WState_Created)) new FramePlaceKeeper(window);
   return true;
 }
 

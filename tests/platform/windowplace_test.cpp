@@ -2,8 +2,10 @@
 // the screen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <optional>
@@ -57,6 +59,30 @@ TEST(WindowPlace, StoredPlacesAreMovedOntoTheScreenAndBadOnesIgnored) {
   ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
   WindowPlaceStore(&w, ini.c_str(), "sys", "stored");
   EXPECT_EQ(IniGetString(ini.c_str(), "sys", "stored", ""), "30,40,200,100");
+  IniDiscard(ini.c_str());
+}
+
+// A stored size below the window's least size: the window opens at the
+// stored place, only larger. (Under a window manager the frame's corner
+// must stay there too; the screen test of the result window sees that.)
+TEST(WindowPlace, AStoredSizeBelowTheLeastSizeKeepsThePlace) {
+  mvtest::TestApp();
+  mvtest::TempDir dir;
+  const std::string ini = dir.file("movra32.ini");
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* content = new QWidget;
+  content->setMinimumSize(409, 120);
+  layout->addWidget(content);
+  IniWriteString(ini.c_str(), "sys", "w", "30,40,200,60");
+  ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.pos(), QPoint(30, 40));
+  EXPECT_GE(w.width(), 409);
+  EXPECT_GE(w.height(), 120);
+  WindowPlaceStore(&w, ini.c_str(), "sys", "w");
+  EXPECT_EQ(IniGetString(ini.c_str(), "sys", "w", "").substr(0, 6), "30,40,");
   IniDiscard(ini.c_str());
 }
 

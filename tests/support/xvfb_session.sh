@@ -360,3 +360,27 @@ mv_close_window() {
   [ -n "$w" ] || { echo "no window named $1"; return 1; }
   /usr/bin/python3 "$MV_SUPPORT_DIR/close_window.py" "$w"
 }
+
+# mv_settled_shot WINDOW NAME [BEFORE]: screenshots window WINDOW (an id)
+# into NAME.ppm in the session's folder (no time stamp in it, so the same
+# picture is the same file) once the window shows the same twice in a row
+# and, when BEFORE is given, something else than BEFORE.ppm; after 30 s the
+# window as it is (what it shows then is for the test's checks to judge).
+# With MV_XVFB_SHOTS set, the picture is copied there too.
+mv_settled_shot() {
+  local i dir=$MV_SESSION_DIR
+  rm -f "$dir/last.ppm"
+  for i in $(seq 1 60); do
+    sleep 0.5
+    import -window "$1" "ppm:$dir/next.ppm" 2>/dev/null || continue
+    if [ -f "$dir/last.ppm" ] && cmp -s "$dir/next.ppm" "$dir/last.ppm" &&
+      { [ -z "${3:-}" ] || ! cmp -s "$dir/next.ppm" "$dir/$3.ppm"; }; then
+      break
+    fi
+    mv "$dir/next.ppm" "$dir/last.ppm"
+  done
+  [ -f "$dir/next.ppm" ] || mv "$dir/last.ppm" "$dir/next.ppm" 2>/dev/null ||
+    mv_fail "no picture of the window for $2"
+  mv "$dir/next.ppm" "$dir/$2.ppm"
+  if [ -n "${MV_XVFB_SHOTS:-}" ]; then cp "$dir/$2.ppm" "$MV_XVFB_SHOTS/"; fi
+}

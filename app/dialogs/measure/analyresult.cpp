@@ -149,6 +149,9 @@ TFormAnalyResult::TFormAnalyResult(HWINDOW owner, const std::string& iniPath)
 TFormAnalyResult::~TFormAnalyResult() {
   FreeBoxes();
   WindowPlaceStore(this, iniPath_.c_str(), "sys", "resultwindow");
+  // The table goes before the widgets: closing a shown window still asks
+  // the grid's header for its texts.
+  model_->SetTable(nullptr);
 }
 
 void TFormAnalyResult::SetTable(TResultTable table) {
@@ -156,7 +159,8 @@ void TFormAnalyResult::SetTable(TResultTable table) {
   model_->SetTable(&table_);
   QHeaderView* header = ResultGrid->horizontalHeader();
   for (int c = 0; c < table_.Columns(); ++c) header->resizeSection(c, table_.widths[static_cast<size_t>(c)]);
-  if (table_.Columns() > 0) header->setSectionResizeMode(0, QHeaderView::Fixed);
+  // Long coordinates need more than the designed width of column 0.
+  static_cast<ResultGridView*>(ResultGrid)->WidenFixedColumnToValues();
 }
 
 void TFormAnalyResult::ShowLocation(const tag_ANALYLOCPRM& record) {

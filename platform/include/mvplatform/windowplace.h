@@ -42,6 +42,8 @@ MV_CLASS_EXPORT std::string WindowPlaceFormat(const WindowPlace& place);
 // Applies the place stored under the key (at most 63 characters are read),
 // kept on the screen it names or else the primary one. false, and the window
 // keeps its place, when the key is empty or not a valid place.
+// A window whose stored size is below its least size opens at the stored
+// place all the same: only its size grows.
 MV_CLASS_EXPORT bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, const char* key);
 // Moves a window that has no stored place beside the window of its parent
 // (WindowPlaceBeside on the parent's screen); nothing without a parent.

@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -630,6 +633,200 @@ TEST_F(Measure, TheFixedColumnStaysInViewWhileTheGridScrollsSideways) {
     }
     EXPECT_TRUE(scrolled) << "the grid never scrolled sideways";
   }
+}
+
+// --- Sideways in whole columns ---------------------------------------------------
+
+// A projection window of a 12000 x 8 image, all four projections, shown: its
+// coordinates run to five digits.
+struct WideProjection {
+  Owner owner;
+  std::vector<uint32_t> columns = std::vector<uint32_t>(12000, 1);
+  std::vector<uint32_t> rows = std::vector<uint32_t>(8, 3);
+  TFormAnalyResult w;
+  explicit WideProjection(const std::string& ini) : w(owner.handle(), ini) {
+    w.ShowLocation(tag_ANALYLOCPRM{0xF, {columns.data(), columns.data(), rows.data(), rows.data()}, 0, 0, 12000, 8});
+    mvtest::Activate(&w);
+    w.ResultGrid->setFocus(Qt::OtherFocusReason);
+  }
+};
+
+QTableView* FixedColumn(const TFormAnalyResult& w) { return w.findChild<QTableView*>("ResultGridFixedColumn"); }
+
+// Right of the fixed column every column shows whole or not at all: none
+// stands across its right edge, and exactly one starts at that edge.
+void ExpectNoColumnCutByTheFixedColumn(const TFormAnalyResult& w) {
+  QTableView* grid = w.ResultGrid;
+  QTableView* fixed = FixedColumn(w);
+  ASSERT_NE(fixed, nullptr);
+  ASSERT_TRUE(fixed->isVisible());
+  const int edge = fixed->geometry().right() + 1 - grid->viewport()->x();
+  EXPECT_EQ(edge, grid->columnWidth(0)) << "the fixed column is not as wide as column 0";
+  int starting = 0;
+  for (int c = 1; c < grid->model()->columnCount(); ++c) {
+    const int left = grid->columnViewportPosition(c), right = left + grid->columnWidth(c);
+    EXPECT_TRUE(right <= edge || left >= edge)
+        << "column " << c << " stands from " << left << " to " << right << " across the fixed column's edge " << edge;
+    starting += left == edge;
+  }
+  EXPECT_EQ(starting, 1) << "no column starts at the fixed column's edge " << edge;
+}
+
+// The current cell in view whole, clear of the fixed column.
+void ExpectCurrentCellWhole(const TFormAnalyResult& w) {
+  QTableView* grid = w.ResultGrid;
+  const QRect cell = grid->visualRect(grid->currentIndex());
+  EXPECT_GE(cell.left(), grid->columnWidth(0)) << "the current cell is under the fixed column";
+  if (cell.width() <= grid->viewport()->width() - grid->columnWidth(0)) {
+    EXPECT_LE(cell.right(), grid->viewport()->width() - 1) << "the current cell is cut at the right";
+  }
+}
+
+// At every window width and every sideways scroll value, and after End and
+// a wider window, no column is cut under the fixed column; the last value
+// shows the last column whole.
+TEST_F(Measure, TheGridScrollsSidewaysByWholeColumnsRightOfTheFixedColumn) {
+  struct Case {
+    const char* view;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {{"特徴量", {150, 200, 409, 560, 700, 1590}}, {"投影値", {120, 150, 200, 260, 300, 700}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    std::optional<KeyedWindow> keyed;
+    std::optional<WideProjection> wide;
+    if (c.view == std::string("特徴量")) {
+      keyed.emplace(true, Ini());
+    } else {
+      wide.emplace(Ini());
+    }
+    TFormAnalyResult& w = keyed ? keyed->w : wide->w;
+    QTableView* grid = w.ResultGrid;
+    QScrollBar* bar = grid->horizontalScrollBar();
+    const int last = grid->model()->columnCount() - 1;
+    bool scrolled = false;
+    for (int width : c.widths) {
+      SCOPED_TRACE(testing::Message() << width << " pixels wide");
+      w.resize(width, w.height());
+      QCoreApplication::processEvents();
+      for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
+        SCOPED_TRACE(testing::Message() << "scroll value " << value);
+        bar->setValue(value);
+        ExpectNoColumnCutByTheFixedColumn(w);
+        scrolled |= value > 0;
+      }
+      const int room = grid->viewport()->width() - grid->columnWidth(0);
+      if (grid->columnWidth(last) <= room) {
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width())
+            << "the last scroll value leaves the last column cut";
+      }
+
+      grid->setCurrentIndex(grid->model()->index(3, 1));
+      Press(Qt::Key_End);
+      EXPECT_EQ(Current(w), Cell(3, last));
+      EXPECT_EQ(bar->value(), bar->maximum());
+      ExpectNoColumnCutByTheFixedColumn(w);
+      ExpectCurrentCellWhole(w);
+      Press(Qt::Key_Home);
+      EXPECT_EQ(bar->value(), 0);
+      Press(Qt::Key_End);
+      for (int wider : {700, 1590}) {
+        if (wider <= width) continue;
+        SCOPED_TRACE(testing::Message() << "End, then " << wider << " pixels wide");
+        w.resize(wider, w.height());
+        QCoreApplication::processEvents();
+        ExpectNoColumnCutByTheFixedColumn(w);
+        ExpectCurrentCellWhole(w);
+      }
+    }
+    EXPECT_TRUE(scrolled) << "the grid never scrolled sideways";
+  }
+}
+
+// Column 0 is at least its designed 40 pixels and wide enough for its
+// widest value, so no coordinate is cut short; both headers resize it, the
+// fixed column following.
+TEST_F(Measure, ColumnZeroFitsItsWidestValueAndCanBeResized) {
+  KeyedWindow features(true, Ini());
+  WideProjection wide(Ini());
+  EXPECT_EQ(features.w.ResultGrid->columnWidth(0), 40) << "levels up to 255 fit the designed width";
+  QTableView* grid = wide.w.ResultGrid;
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  for (const char* text : {"11999", "10000", "8888"})
+    EXPECT_LE(grid->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + margin, grid->columnWidth(0) - 1)
+        << text << " would be cut";
+  Press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Current(wide.w), Cell(11999, 4));
+  ExpectNoColumnCutByTheFixedColumn(wide.w);
+
+  for (TFormAnalyResult* w : {&features.w, &wide.w}) {
+    SCOPED_TRACE(w->Kind() == TFormAnalyResult::View::Color ? "特徴量" : "投影値");
+    QTableView* g = w->ResultGrid;
+    QHeaderView* fixedHeader = FixedColumn(*w)->horizontalHeader();
+    for (QHeaderView* header : {g->horizontalHeader(), fixedHeader})
+      EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+    w->resize(250, w->height());
+    QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (int c = 1; c < g->model()->columnCount(); ++c) widths.push_back(g->columnWidth(c));
+    // Drags of 30 pixels to the right: from the fixed column's header edge,
+    // and, scrolled sideways, from just right of it in the grid's header,
+    // where a hidden column's edge lies.
+    const int before = g->columnWidth(0);
+    struct Drag {
+      const char* what;
+      QWidget* target;
+      int x;  // from the fixed column's edge
+      int scroll;
+    };
+    const Drag drags[] = {{"the fixed column's header", fixedHeader->viewport(), -1, 0},
+                          {"the grid's header, scrolled", g->horizontalHeader()->viewport(), 1, 1}};
+    int want = before;
+    for (const Drag& d : drags) {
+      SCOPED_TRACE(d.what);
+      g->horizontalScrollBar()->setValue(d.scroll);
+      ASSERT_EQ(g->horizontalScrollBar()->value(), d.scroll);
+      auto send = [&d](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, p, d.target->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.target, &e);
+      };
+      const QPoint from(g->columnWidth(0) + d.x, fixedHeader->height() / 2), to = from + QPoint(30, 0);
+      send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+      send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+      QCoreApplication::processEvents();
+      want += 30;
+      EXPECT_EQ(g->columnWidth(0), want) << "dragging the fixed column's edge";
+      ExpectNoColumnCutByTheFixedColumn(*w);
+    }
+    for (int c = 1; c < g->model()->columnCount(); ++c)
+      EXPECT_EQ(g->columnWidth(c), widths[static_cast<size_t>(c - 1)]) << "column " << c << " changed";
+    // Set from the grid's header, as at a double click: the fixed column follows.
+    g->horizontalHeader()->resizeSection(0, before + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FixedColumn(*w)->columnWidth(0), before + 80);
+    ExpectNoColumnCutByTheFixedColumn(*w);
+  }
+}
+
+// A window whose stored size is below its least size opens at the stored
+// place; only its size grows, and closing it keeps that place.
+TEST_F(Measure, APlaceBelowTheLeastSizeOpensWhereItWasStored) {
+  for (bool features : {false, true}) {
+    SCOPED_TRACE(features ? "特徴量" : "投影値");
+    IniWriteString(Ini().c_str(), "sys", "resultwindow", "60,70,120,90");
+    {
+      KeyedWindow k(features, Ini());
+      QCoreApplication::processEvents();
+      EXPECT_EQ(k.w.pos(), QPoint(60, 70));
+      EXPECT_GE(k.w.width(), k.w.minimumSizeHint().width());
+      EXPECT_GT(k.w.width(), 120);
+    }
+    const std::string stored = IniGetString(Ini().c_str(), "sys", "resultwindow", "");
+    EXPECT_EQ(stored.substr(0, 6), "60,70,") << stored;
+  }
+  IniDiscard(Ini().c_str());
 }
 
 }  // namespace

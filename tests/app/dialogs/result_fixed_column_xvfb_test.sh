@@ -21,38 +21,16 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-# shot NAME [BEFORE]: screenshots the result window into NAME.ppm (no
-# time stamp in it, so the same picture is the same file) once the
-# window shows the same twice in a row and, when BEFORE is given, something
-# else than BEFORE.ppm; after 30 s the window as it is (what it shows then
-# is for the checks below to judge).
-shot() {
-  local i
-  rm -f "$work/last.ppm"
-  for i in \$(seq 1 60); do
-    sleep 0.5
-    import -window "\$result" "ppm:$work/next.ppm" 2>/dev/null || continue
-    if [ -f "$work/last.ppm" ] && cmp -s "$work/next.ppm" "$work/last.ppm" &&
-      { [ -z "\${2:-}" ] || ! cmp -s "$work/next.ppm" "$work/\$2.ppm"; }; then
-      break
-    fi
-    mv "$work/next.ppm" "$work/last.ppm"
-  done
-  [ -f "$work/next.ppm" ] || mv "$work/last.ppm" "$work/next.ppm" 2>/dev/null ||
-    mv_fail "no picture of the result window for \$1"
-  mv "$work/next.ppm" "$work/\$1.ppm"
-  if [ -n "\${MV_XVFB_SHOTS:-}" ]; then cp "$work/\$1.ppm" "\$MV_XVFB_SHOTS/"; fi
-}
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 mv_keys_until_visible img.bmp alt+s c "特徴量計測 オプション" >/dev/null
 sleep 0.3
 xdotool key Return
 result=\$(mv_wait_visible "画像解析結果") || mv_fail "no result window after the measurement"
-shot opened
+mv_settled_shot "\$result" opened
 xdotool key Down
-shot down opened
+mv_settled_shot "\$result" down opened
 xdotool key End
-shot end down
+mv_settled_shot "\$result" end down
 SH
 mv_xvfb_run "$work/run.sh"
 /usr/bin/python3 - "$work" <<'PY'
