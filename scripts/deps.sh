@@ -7,7 +7,7 @@ MV_BUILD_PACKAGES=(cmake ninja-build make g++ pkg-config qt6-base-dev qt6-transl
   libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev)
 MV_TEST_PACKAGES=(python3 python3-numpy python3-scipy python3-pil python3-opencv
   libtiff-tools imagemagick clang libclang-rt-14-dev locales xvfb xauth xdotool xclip x11-utils openbox
-  tesseract-ocr e2fsprogs)
+  tesseract-ocr e2fsprogs util-linux)
 
 mv_install_missing() {
   local missing=()

@@ -1,4 +1,6 @@
 // movra32: the program entry.
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,11 @@
 #include "mvplatform/translations.h"
 
 int main(int argc, char** argv) {
+  // Under a file size limit (ulimit -f) a write past it would end the
+  // program with SIGXFSZ, and the open picture with it. Ignored, the write
+  // fails with EFBIG and the save that met it is refused as on a full disk.
+  // The plug-ins run in this process and are covered too.
+  ::signal(SIGXFSZ, SIG_IGN);
   TMovraApplication app(argc, argv);
   // The application name is the title of message boxes. No display name:
   // Qt would append it to every window's caption.

@@ -1,12 +1,9 @@
 // Saves interrupted at any write: every file the program writes is written
 // once for each point at which the disk can fail (the n-th step of a
 // whole-file write, with an unnamed temporary file and with a named one,
-// and for the TIFF library's writer a file size limit at every few bytes),
-// until a save meets no failure. A failed save leaves
-// the old file as it was and no temporary file beside it, and says so.
-#include <signal.h>
-#include <sys/resource.h>
-
+// and a file size limit at every few bytes), until a save meets no
+// failure. A failed save leaves the old file as it was and no temporary
+// file beside it, and says so.
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "failure_injection.h"
+#include "file_size_limit.h"
 #include "frontends_fixture.h"
 #include "mvplatform/csvfile.h"
 #include "mvplatform/ini.h"
@@ -21,29 +19,7 @@
 
 namespace {
 using namespace frontendstest;
-
-// Files may not grow beyond `bytes` while it lives: writes past the limit
-// fail (EFBIG) as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = nullptr;
-};
+using mvtest::FileSizeLimit;
 
 class InterruptedSave : public FrontEndsTest {
  protected:
@@ -94,8 +70,6 @@ class InterruptedSave : public FrontEndsTest {
     return fail.Failed();
   }
   using Inject = bool (*)(int, const std::function<bool()>&);
-  static constexpr Inject kFailSteps[] = {FailStep<mvtest::TempFiles::Unnamed>,
-                                          FailStep<mvtest::TempFiles::NamedOnly>};
 
   static bool FailAllocation(int n, const std::function<bool()>& save) {
     mvtest::FailNthAllocation fail(n);
@@ -103,15 +77,32 @@ class InterruptedSave : public FrontEndsTest {
     return fail.Failed();
   }
 
-  // Limits of 0, 16, 32, ... bytes until one no longer stops the save.
-  static bool LimitSize(int n, const std::function<bool()>& save) {
+  // A file size limit of `bytes`: writes past it fail (EFBIG) as on a full
+  // disk. The sweeps raise it until it no longer stops the save.
+  static bool LimitSizeTo(rlim_t bytes, const std::function<bool()>& save) {
     bool saved;
     {
-      FileSizeLimit limit(static_cast<rlim_t>(16 * (n - 1)));
+      FileSizeLimit limit(bytes);
       saved = save();
     }
     return !saved;
   }
+  // Limits of 0, 16, 32, 48, ... bytes: images reach the disk in pieces.
+  static bool LimitEveryFewBytes(int n, const std::function<bool()>& save) {
+    return LimitSizeTo(static_cast<rlim_t>(16 * (n - 1)), save);
+  }
+  // Limits of 0, 32, 64, 128, ... bytes: for the settings, tables, kernels
+  // and CSV files, which are written in one piece.
+  static bool LimitDoubling(int n, const std::function<bool()>& save) {
+    return LimitSizeTo(n == 1 ? 0 : rlim_t{8} << n, save);
+  }
+
+  // Every way a save is cut short: a disk step with either kind of
+  // temporary file, or a file size limit.
+  static constexpr Inject kImageInterruptions[] = {FailStep<mvtest::TempFiles::Unnamed>,
+                                                   FailStep<mvtest::TempFiles::NamedOnly>, LimitEveryFewBytes};
+  static constexpr Inject kFileInterruptions[] = {FailStep<mvtest::TempFiles::Unnamed>,
+                                                  FailStep<mvtest::TempFiles::NamedOnly>, LimitDoubling};
 
   // The document's save of the current image: on failure one message (the
   // write failure, or with `memory` the memory message where a whole buffer
@@ -163,15 +154,9 @@ TEST_F(InterruptedSave, ImageFilesOfEveryType) {
   const Row rows[] = {{0, {8, 16, 24, 32, 48, 64}}, {1, {1, 8, 24}}, {2, {1, 8, 16, 24, 32, 48, 64}}};
   for (const Row& row : rows)
     for (int type : row.types) {
-      for (Inject failStep : kFailSteps) {
+      for (Inject inject : kImageInterruptions) {
         Load(type);
-        Sweep(DocumentSave(row.format, type), failStep);
-      }
-      // The TIFF library's writes fail at a file size limit too, at every
-      // few bytes.
-      if (row.format == 2) {
-        Load(type);
-        Sweep(DocumentSave(row.format, type), LimitSize);
+        Sweep(DocumentSave(row.format, type), inject);
       }
       if (HasFailure()) return;
     }
@@ -298,8 +283,8 @@ TEST_F(InterruptedSave, SettingsTablesKernelAndResultFiles) {
       {"CSV file", Path("result.csv"), [this] { return CsvFileWrite(Path("result.csv"), "値,1\n2,3\n") == 0; }},
   };
   for (const Writer& w : writers)
-    for (Inject failStep : kFailSteps) {
-      Sweep(w, failStep);
+    for (Inject inject : kFileInterruptions) {
+      Sweep(w, inject);
       if (HasFailure()) return;
     }
 }
