@@ -245,6 +245,7 @@ TEST_F(Ini, TwoProcessesOverOneFileKeepEachOthersKeys) {
   const char* p = path.c_str();
   writeText(path, "[S]\nA=1\nB=1\nC=1\nD=1\nE=1\n");
   IniDiscard(p);  // copy B starts without anything this process read
+  enum Step { kReadThenChange, kFlush, kWriteA6, kRead };
   mvtest::SteppedChild<Reading> copyB({
       [&] {
         const Reading before = ReadKeys(p);
@@ -253,10 +254,14 @@ TEST_F(Ini, TwoProcessesOverOneFileKeepEachOthersKeys) {
         IniDeleteKey(p, "S", "E");
         return before;
       },
-      [&] { return ReadKeys(p); },
       [&] { return IniFlush(p) == 0 ? ReadKeys(p) : Reading{}; },
+      [&] {
+        IniWriteInt(p, "S", "A", 6);
+        return ReadKeys(p);
+      },
+      [&] { return ReadKeys(p); },
   });
-  ASSERT_EQ(copyB.Run(0), (Reading{1, 1, 1, 1, 1, -1}));
+  ASSERT_EQ(copyB.Run(kReadThenChange), (Reading{1, 1, 1, 1, 1, -1}));
 
   IniWriteInt(p, "S", "B", 3);
   IniWriteInt(p, "S", "C", 3);
@@ -267,19 +272,25 @@ TEST_F(Ini, TwoProcessesOverOneFileKeepEachOthersKeys) {
   // B's pending A=2, C=4 and deletion of E are B's alone.
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=1\nB=3\nC=3\nE=1\nF=3\n");
 
-  // B reads what A saved, under its own changes.
-  EXPECT_EQ(copyB.Run(1), (Reading{2, 3, 4, -1, -1, 3}));
-  // B's flush keeps A's B=3, F=3 and deletion of D, and wins C, which it
-  // flushed last.
-  EXPECT_EQ(copyB.Run(2), (Reading{2, 3, 4, -1, -1, 3}));
+  // B's flush, with nothing read since A's, keeps A's B=3, F=3 and deletion
+  // of D, and wins C, which it flushed last.
+  EXPECT_EQ(copyB.Run(kFlush), (Reading{2, 3, 4, -1, -1, 3}));
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=3\nC=4\nF=3\n");
   EXPECT_EQ(ReadKeys(p), (Reading{2, 3, 4, -1, -1, 3}));
 
-  // A flush leaves nothing pending: B saving again changes nothing A wrote since.
+  // B reads what A saved meanwhile under its own pending change.
+  EXPECT_EQ(copyB.Run(kWriteA6), (Reading{6, 3, 4, -1, -1, 3}));
   IniWriteInt(p, "S", "C", 5);
   ASSERT_EQ(IniFlush(p), 0);
-  EXPECT_EQ(copyB.Run(2), (Reading{2, 3, 5, -1, -1, 3}));
-  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=3\nC=5\nF=3\n");
+  EXPECT_EQ(copyB.Run(kRead), (Reading{6, 3, 5, -1, -1, 3}));
+  EXPECT_EQ(ReadKeys(p), (Reading{2, 3, 5, -1, -1, 3}));
+  EXPECT_EQ(copyB.Run(kFlush), (Reading{6, 3, 5, -1, -1, 3}));
+
+  // A flush leaves nothing pending: B saving again changes nothing A wrote since.
+  IniWriteInt(p, "S", "B", 9);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(copyB.Run(kFlush), (Reading{6, 9, 5, -1, -1, 3}));
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=6\nB=9\nC=5\nF=3\n");
 }
 
 TEST_F(Ini, FailedFlushKeepsTheWritesPending) {
