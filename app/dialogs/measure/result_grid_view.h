@@ -41,7 +41,8 @@ class ResultGridView : public QTableView {
   int LastScrollValue() const;
   int OffsetOf(int value) const;
   void ApplyScrollValue();
-  // The least scroll value from `value` on (or back) that shows `column`.
+  // The scroll value nearest to `value` that shows `column` whole, or as
+  // the first column when it is wider than the room.
   int ValueShowing(int column, int value) const;
   // The width right of the fixed column.
   int Room() const;
