@@ -2,7 +2,8 @@
 # A person reads the feature result sideways: movra32 opens a gray image on
 # a virtual X server; Alt+S, C and Enter measure every feature, and End goes
 # to the last of the 22 columns. Then the window is widened to 700 and to
-# 1590 pixels, and the wheel scrolls the grid back column by column. At
+# 1590 pixels, the wheel scrolls the grid back column by column and the
+# scroll bar's thumb is dragged to two places. At
 # every step the column right of the fixed column (画素値) must show whole:
 # between the fixed column's right grid line and the next one lies a whole
 # column of the grid (80 or 120 pixels), never a part of one whose leading
@@ -27,6 +28,28 @@ xdotool key Return
 result=\$(mv_wait_visible "画像解析結果") || mv_fail "no result window after the measurement"
 xdotool windowmove "\$result" 20 20
 mv_settled_shot "\$result" opened
+# thumb PICTURE: the middle of the horizontal scroll bar's thumb in the
+# picture of the window: the groove is the widest flat band of its grey in
+# the lower half; its thumb, the longest run of another colour along it
+# between the arrow buttons.
+thumb() {
+  /usr/bin/python3 - "\$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+red = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)[..., 0]
+height, width = red.shape
+groove = 230
+counts = (red[height // 2:] == groove).sum(axis=1)
+rows = np.nonzero(counts >= 0.9 * counts.max())[0] + height // 2
+y = int(rows[len(rows) // 2])
+other = np.concatenate(([False], red[y, 20:width - 40] != groove, [False]))
+edges = np.flatnonzero(np.diff(other.astype(int)))
+starts, ends = edges[0::2], edges[1::2]
+longest = int(np.argmax(ends - starts))
+print(20 + (starts[longest] + ends[longest]) // 2, y)
+PY
+}
 xdotool key End
 mv_settled_shot "\$result" end opened
 previous=end
@@ -39,6 +62,16 @@ for width in 700 1590; do
     xdotool mousemove --window "\$result" \$((width / 2)) 200 click 6
     mv_settled_shot "\$result" w\$width-left\$step \$previous
     previous=w\$width-left\$step
+  done
+  # The scroll bar's thumb dragged to a quarter and to three quarters of
+  # the window's width.
+  for quarter in 1 3; do
+    read -r x y < <(thumb "$work/\$previous.ppm")
+    xdotool mousemove --window "\$result" \$x \$y mousedown 1 sleep 0.2 \
+      mousemove --window "\$result" \$(((x + width * quarter / 4) / 2)) \$y sleep 0.2 \
+      mousemove --window "\$result" \$((width * quarter / 4)) \$y sleep 0.2 mouseup 1
+    mv_settled_shot "\$result" w\$width-drag\$quarter \$previous
+    previous=w\$width-drag\$quarter
   done
 done
 SH
@@ -84,7 +117,7 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.ppm"))):
     if bad:
         sys.exit("%s: columns of %s pixels between the grid lines %s" % (name, bad, lines))
     checked += 1
-if checked < 9:
+if checked < 13:
     sys.exit("only %d pictures were checked" % checked)
 print("%d pictures: right of the fixed column every column showed whole" % checked)
 PY
