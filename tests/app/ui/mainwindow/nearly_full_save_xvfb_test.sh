@@ -11,12 +11,9 @@
 set -euo pipefail
 program=$1
 render=$2
-if [ -z "${MV_PRIVATE_MOUNTS:-}" ]; then
-  [ "$(id -u)" = 0 ] || { echo "not root: cannot mount a disk"; exit 77; }
-  unshare -m --propagation private true 2>/dev/null || { echo "no mount namespace of our own"; exit 77; }
-  MV_PRIVATE_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
-fi
 support=$(cd "$(dirname "$0")/../../../support" && pwd)
+source "$support/small_disk.sh"
+mv_private_mounts "$0" "$@"
 source "$support/xvfb_session.sh"
 for tool in setpriv mkfs.ext2 truncate; do
   command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }
@@ -25,11 +22,9 @@ member=4244
 mv_xvfb_prepare "$program"
 chmod 755 "$work"
 disk=$work/disk
-mkdir "$disk" "$work/mine"
+mkdir "$work/mine"
 trap 'umount "$disk" 2>/dev/null || true; rm -rf "$work"' EXIT
-truncate -s 1M "$work/disk.img"
-mkfs.ext2 -q -F -b 1024 -m 0 -N 128 "$work/disk.img" >/dev/null 2>&1
-mount -o loop "$work/disk.img" "$disk" 2>/dev/null || { echo "no loop-mounted disk here"; exit 77; }
+mv_small_ext2 1M "$disk"
 /usr/bin/python3 - "$work/mine/picture.bmp" "$work/old.bmp" <<'PY'
 import sys
 import numpy as np
@@ -48,26 +43,13 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
+source "$support/small_disk.sh"
 chmod 644 "\$XAUTHORITY"
 disk="$disk"
 ASAN_OPTIONS=detect_leaks=0 "$render" "ファイルのセーブできませんでした。(-321)" "$work/message.png"
 mv_start_program setpriv --reuid=$member --regid=$member --clear-groups env HOME="$work/mine" \
   "$work/bin/$(basename "$program")" "$work/mine/picture.bmp"
 mv_focus picture.bmp
-
-# fill_until BLOCKS: fills the disk until exactly BLOCKS blocks are free.
-fill_until() {
-  local free i=0
-  free=\$(stat -f -c %a "\$disk")
-  if [ \$free -gt \$((\$1 + 32)) ]; then head -c \$(((free - \$1 - 32) * 1024)) /dev/zero >"\$disk/filler"; fi
-  while free=\$(stat -f -c %a "\$disk"); [ \$free -gt \$1 ]; do
-    head -c 1024 /dev/zero >"\$disk/filler\$i"
-    i=\$((i + 1))
-    [ \$(stat -f -c %a "\$disk") -lt \$free ] || mv_fail "the disk takes no more files"
-  done
-  [ \$free -ne \$((\$1 - 1)) ] || rm "\$disk/filler0"
-  [ "\$(stat -f -c %a "\$disk")" = "\$1" ] || mv_fail "could not leave \$1 blocks free"
-}
 
 # writing: true while the program holds old.bmp open (it writes it in place).
 writing() { ls -l "/proc/\$mv_program_pid/fd" 2>/dev/null | grep -qF "\$disk/old.bmp"; }
@@ -82,7 +64,7 @@ for free in \$(seq \$((need - 2)) \$((need + 2))); do
   rm -f "\$disk"/filler*
   cat "$work/old.bmp" >"\$disk/old.bmp"
   touch -d "2001-01-01 00:00:00" "\$disk/old.bmp"
-  fill_until \$free
+  mv_fill_until "\$disk" \$free
   before=\$(stat -c %y "\$disk/old.bmp")
   mv_save_as "\$disk/old.bmp"
   outcome=""
