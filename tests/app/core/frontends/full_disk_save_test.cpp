@@ -164,13 +164,50 @@ INSTANTIATE_TEST_SUITE_P(FormatsRoadsAndDisks, FullDiskSave,
                                             ::testing::Values(Disk::Tmpfs, Disk::Ext4, Disk::Ext2)),
                          CaseName);
 
-struct NearlyFullRun {
-  bool filled;
-  bool reservesSpace;  // the file system took a reservation after all
+// What a save over a file with two names said, and what it left.
+struct SaveOutcome {
   bool saved;          // the save said it succeeded
   bool toldAsRefused;  // -321 and its message, nothing more
   bool oldWhole;       // both names hold the old bytes, its length and time
   bool newWhole;       // both names hold the whole new picture
+
+  // Reads what the two names hold now.
+  void ReadNames(const std::string& path, const std::string& other, const std::vector<uint8_t>& old,
+                 const std::vector<uint8_t>& expected, int64_t modified) {
+    oldWhole =
+        mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old && mvtest::ModifiedNs(path) == modified;
+    newWhole = mvtest::ReadBytes(path) == expected && mvtest::ReadBytes(other) == expected;
+  }
+};
+
+// The saves and refusals over levels of free space: a save must leave the
+// whole new picture, a refusal must say so alone and leave the old one.
+struct OutcomeTally {
+  int saves = 0;
+  int refusals = 0;
+  // True for a refusal.
+  bool Check(const SaveOutcome& outcome) {
+    if (outcome.saved) {
+      ++saves;
+      EXPECT_TRUE(outcome.newWhole);
+      return false;
+    }
+    ++refusals;
+    EXPECT_TRUE(outcome.toldAsRefused);
+    EXPECT_TRUE(outcome.oldWhole) << "a part of the new picture, or a moved time, where the old one was";
+    return true;
+  }
+  // The levels span both outcomes.
+  void ExpectBoth() const {
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(saves, 0);
+  }
+};
+
+struct NearlyFullRun {
+  bool filled;
+  bool reservesSpace;  // the file system took a reservation after all
+  SaveOutcome outcome;
 };
 
 class NearlyFullDisk : public FrontEndsTest {};
@@ -189,8 +226,7 @@ TEST_F(NearlyFullDisk, ASaveOverAFileWithTwoNamesLeavesTheOldOrTheWholeNewOne) {
   const fs::path disk = root / "disk";
   fs::create_directory(disk);
   const unsigned long long need = (expected.size() + 1023) / 1024 - 1;  // beyond the old file's block
-  int refusals = 0;
-  int saves = 0;
+  OutcomeTally tally;
   for (unsigned long long free = need - 4; free <= need + 4; ++free) {
     SCOPED_TRACE("free blocks " + std::to_string(free));
     if (!MakeDisk(Disk::Ext2, image)) GTEST_SKIP() << "no mkfs.ext2";
@@ -210,38 +246,25 @@ TEST_F(NearlyFullDisk, ASaveOverAFileWithTwoNamesLeavesTheOldOrTheWholeNewOne) {
           mvtest::AgeFile(path);
           const int64_t modified = mvtest::ModifiedNs(path);
           recorder.Clear();
-          r.saved = front->SaveFile(path, 1) == 0;
-          r.toldAsRefused = recorder.texts() == std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"};
-          r.oldWhole = mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old &&
-                       mvtest::ModifiedNs(path) == modified;
-          r.newWhole = mvtest::ReadBytes(path) == expected && mvtest::ReadBytes(other) == expected;
+          r.outcome.saved = front->SaveFile(path, 1) == 0;
+          r.outcome.toldAsRefused =
+              recorder.texts() == std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"};
+          r.outcome.ReadNames(path, other, old, expected, modified);
           return r;
         });
     if (!run) GTEST_SKIP() << "no loop-mounted disk of the test's own here";
     ASSERT_TRUE(run->filled);
     EXPECT_FALSE(run->reservesSpace);
-    if (run->saved) {
-      ++saves;
-      EXPECT_TRUE(run->newWhole);
-    } else {
-      ++refusals;
-      EXPECT_TRUE(run->toldAsRefused);
-      EXPECT_TRUE(run->oldWhole) << "a part of the new picture, or a moved time, where the old one was";
-    }
+    tally.Check(run->outcome);
   }
-  // The levels span both outcomes.
-  EXPECT_GT(refusals, 0);
-  EXPECT_GT(saves, 0);
+  tally.ExpectBoth();
 }
 
 // What a save over a picture with holes did.
 struct HoledRun {
   bool filled;
   unsigned long long free;  // the blocks left free
-  bool saved;               // the save said it succeeded
-  bool toldAsRefused;       // -321 and its message, nothing more
-  bool oldWhole;            // both names hold the old bytes, its length and time
-  bool newWhole;            // both names hold the whole new picture
+  SaveOutcome outcome;
   long long blocksTaken;    // the file's blocks (of 512 bytes) beyond what it held before
   long long freeTaken;      // the disk's free blocks fewer than before
 };
@@ -289,8 +312,7 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
   const std::string refused = "ファイルのセーブできませんでした。(-321)";
   std::vector<FreeLevel> levels = {{0, false, false}, {100, false, false}, {300, false, false}, {0, false, true}};
   for (long long more = -3; more <= 12; ++more) levels.push_back({more, true, false});
-  int refusals = 0;
-  int saves = 0;
+  OutcomeTally tally;
   for (const FreeLevel& level : levels) {
     SCOPED_TRACE(std::to_string(level.blocks) + (level.beyondNeed ? " blocks beyond the need" : " blocks free") +
                  (level.member ? ", saved by a member of the file's group" : ""));
@@ -325,13 +347,11 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
           };
           const std::optional<int> told = level.member ? mvtest::RunAs(kMember, kMember, {kMember}, save) : save();
           if (!told) return r;
-          r.saved = (*told & 1) != 0;
-          r.toldAsRefused = (*told & 2) != 0;
+          r.outcome.saved = (*told & 1) != 0;
+          r.outcome.toldAsRefused = (*told & 2) != 0;
           ::sync();
           ::stat(path.c_str(), &st);
-          r.oldWhole = mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old &&
-                       mvtest::ModifiedNs(path) == modified;
-          r.newWhole = mvtest::ReadBytes(path) == expected && mvtest::ReadBytes(other) == expected;
+          r.outcome.ReadNames(path, other, old, expected, modified);
           r.blocksTaken = st.st_blocks - blocks;
           r.freeTaken = static_cast<long long>(freeBefore) - static_cast<long long>(FreeBlocks(disk));
           return r;
@@ -340,15 +360,9 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
     ASSERT_TRUE(run->filled);
     SCOPED_TRACE(std::to_string(run->free) + " blocks free");
     if (!level.beyondNeed) {
-      EXPECT_FALSE(run->saved) << "the disk is surely short of what the picture needs";
+      EXPECT_FALSE(run->outcome.saved) << "the disk is surely short of what the picture needs";
     }
-    if (run->saved) {
-      ++saves;
-      EXPECT_TRUE(run->newWhole);
-    } else {
-      ++refusals;
-      EXPECT_TRUE(run->toldAsRefused);
-      EXPECT_TRUE(run->oldWhole) << "a part of the new picture, or a moved time, where the old one was";
+    if (tally.Check(run->outcome)) {
       if (!level.beyondNeed) {
         EXPECT_EQ(run->blocksTaken, 0) << "a disk surely short was asked for blocks";
         EXPECT_EQ(run->freeTaken, 0);
@@ -361,9 +375,7 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
       }
     }
   }
-  // The levels span both outcomes.
-  EXPECT_GT(refusals, 0);
-  EXPECT_GT(saves, 0);
+  tally.ExpectBoth();
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, HoledFileSave, ::testing::Values(Disk::Ext2, Disk::Ext3, Disk::Ext4),
