@@ -384,3 +384,13 @@ mv_settled_shot() {
   mv "$dir/next.ppm" "$dir/$2.ppm"
   if [ -n "${MV_XVFB_SHOTS:-}" ]; then cp "$dir/$2.ppm" "$MV_XVFB_SHOTS/"; fi
 }
+
+# mv_measure_features MAIN: from the main window named MAIN, Alt+S, C opens
+# the feature options and Enter runs the measurement with them; prints the
+# id of the result window once it shows.
+mv_measure_features() {
+  mv_keys_until_visible "$1" alt+s c "特徴量計測 オプション" >/dev/null
+  sleep 0.3
+  xdotool key Return
+  mv_wait_visible "画像解析結果" || mv_fail "no result window after the measurement" >&2
+}

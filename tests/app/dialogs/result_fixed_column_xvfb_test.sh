@@ -22,10 +22,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
-mv_keys_until_visible img.bmp alt+s c "特徴量計測 オプション" >/dev/null
-sleep 0.3
-xdotool key Return
-result=\$(mv_wait_visible "画像解析結果") || mv_fail "no result window after the measurement"
+result=\$(mv_measure_features img.bmp)
 mv_settled_shot "\$result" opened
 xdotool key Down
 mv_settled_shot "\$result" down opened

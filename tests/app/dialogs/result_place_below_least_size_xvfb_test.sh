@@ -46,10 +46,7 @@ mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 xdotool key F2
 dump=\$(mv_wait_visible "ピクセル値") || mv_fail "no pixel-value window"
 framed_at "\$dump" 420 160 "the pixel-value window"
-mv_keys_until_visible img.bmp alt+s c "特徴量計測 オプション" >/dev/null
-sleep 0.3
-xdotool key Return
-result=\$(mv_wait_visible "画像解析結果") || mv_fail "no result window after the measurement"
+result=\$(mv_measure_features img.bmp)
 framed_at "\$result" 100 120 "the result window"
 xdotool key alt+c
 mv_wait_closed "画像解析結果"
