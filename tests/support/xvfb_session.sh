@@ -237,13 +237,15 @@ mv_open_image() {
 }
 
 # mv_focus NAME: waits (30 s at most) for a window whose name contains NAME
-# and gives it the keyboard.
+# and gives it the keyboard. A window is named before it is mapped, and the
+# server refuses the focus to a window not yet shown (BadMatch): the program
+# then never becomes active (it opens its plug-ins at its first activation),
+# so only a shown window is taken, and the focus is asked again until it took.
 mv_focus() {
   local i w
   for i in $(seq 1 120); do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
-    if [ -n "$w" ]; then
-      xdotool windowfocus --sync "$w"
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    if [ -n "$w" ] && xdotool windowfocus --sync "$w" 2>/dev/null; then
       return 0
     fi
     sleep 0.25
