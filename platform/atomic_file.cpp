@@ -156,7 +156,8 @@ struct AtomicFile {
   // A refusal leaves the file as it read; anything else that fails left it
   // changed, and is counted.
   int commitInPlace() {
-    const mvsave::InPlaceResult result = failed ? mvsave::InPlaceResult::Refused : mvsave::CommitInPlace(fd, held);
+    const mvsave::InPlaceResult result =
+        failed ? mvsave::InPlaceResult::Refused : mvsave::CommitInPlace(fd, target, held);
     if (result == mvsave::InPlaceResult::Refused) {
       discard();
       return -1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "write_steps.h"
 
@@ -21,6 +22,11 @@ constexpr size_t kZeroBytes = 64 * 1024;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the file has the access and modification times `times`.
+bool HasTimes(const struct stat& st, const struct timespec times[2]) {
+  return SameTime(st.st_atim, times[0]) && SameTime(st.st_mtim, times[1]);
 }
 
 // A range of the file that reads as zeros and holds no blocks of its own:
@@ -93,19 +99,21 @@ bool CutTo(int fd, off_t size) {
 // One commit: what the file was when it began, and how far it got.
 class Commit {
  public:
-  Commit(int fd, const HeldBytes& content) : fd_(fd), content_(content) {}
+  Commit(int fd, const std::string& path, const HeldBytes& content) : fd_(fd), path_(path), content_(content) {}
   InPlaceResult run();
 
  private:
   bool makeRoom();
   bool putBack();
+  void putTimesBack();
   InPlaceResult refuse() { return putBack() ? InPlaceResult::Refused : InPlaceResult::Incomplete; }
 
   int fd_;
+  const std::string& path_;
   const HeldBytes& content_;
   off_t oldSize_ = 0;
   blkcnt_t oldBlocks_ = 0;
-  struct timespec modified_ {};
+  struct timespec times_[2] {};  // accessed, modified
   std::vector<Hole> holes_;  // in the part of the old length that the new content covers
   size_t inPlace_ = 0;       // the bytes still to write, from the start on
 };
@@ -147,11 +155,28 @@ bool Commit::makeRoom() {
   return true;
 }
 
+// Sets the access and modification times back to those before the commit
+// and reads them back. Both go in each request: some FUSE file systems drop
+// a request that sets one time alone, and some report a request done that
+// changed nothing; a request that did not take is sent once more through
+// the path, where it still names this file. Where the times still differ
+// (a user who may write the file but does not own it may not set them) the
+// file keeps them: its bytes and length are as they were all the same.
+void Commit::putTimesBack() {
+  struct stat now {};
+  if (::fstat(fd_, &now) != 0 || HasTimes(now, times_)) return;
+  (void)SetFileTimes(fd_, nullptr, times_);
+  if (::fstat(fd_, &now) != 0 || HasTimes(now, times_)) return;
+  struct stat named {};
+  if (::stat(path_.c_str(), &named) == 0 && named.st_dev == now.st_dev && named.st_ino == now.st_ino)
+    (void)SetFileTimes(-1, path_.c_str(), times_);
+}
+
 // Gives back what a refused commit took: blocks reserved or made in the
 // holes (where the file system can punch them out again), a tail written or
-// blocks reserved past the old end, and the modification time, where this
-// user may set it. False where the file keeps another length: it is left
-// changed. Keeps errno.
+// blocks reserved past the old end, and the access and modification times,
+// where this user may set them. False where the file keeps another length:
+// it is left changed. Keeps errno.
 bool Commit::putBack() {
   const int error = errno;
   struct stat now {};
@@ -163,10 +188,7 @@ bool Commit::putBack() {
       !StepRefused(FILE_STEP_TRUNCATE))
     (void)::ftruncate(fd_, oldSize_);
   const bool whole = ::fstat(fd_, &now) == 0 && now.st_size == oldSize_;
-  if (whole && !SameTime(now.st_mtim, modified_)) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, modified_};
-    (void)::futimens(fd_, times);
-  }
+  if (whole) putTimesBack();
   errno = error;
   return whole;
 }
@@ -176,7 +198,8 @@ InPlaceResult Commit::run() {
   if (::fstat(fd_, &st) != 0) return InPlaceResult::Refused;
   oldSize_ = st.st_size;
   oldBlocks_ = st.st_blocks;
-  modified_ = st.st_mtim;
+  times_[0] = st.st_atim;
+  times_[1] = st.st_mtim;
   if (!makeRoom()) return refuse();
   // The point of no return is the first byte written over an old one: a
   // failure before it is still a refusal.
@@ -219,6 +242,8 @@ bool HeldBytes::writeTo(int fd, size_t begin, size_t end, off_t oldEnd, size_t* 
   return true;
 }
 
-InPlaceResult CommitInPlace(int fd, const HeldBytes& content) { return Commit(fd, content).run(); }
+InPlaceResult CommitInPlace(int fd, const std::string& path, const HeldBytes& content) {
+  return Commit(fd, path, content).run();
+}
 
 }  // namespace mvsave

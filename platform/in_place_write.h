@@ -3,13 +3,15 @@
 // Nothing reaches the file until the commit, and the commit makes sure the
 // disk holds every block the new content needs (holes inside the old
 // length included) before the first old byte changes: a save refused up to
-// then leaves the file as it was, its length and modification time
-// included, and gives back the blocks it took where the file system can.
+// then leaves the file as it was, its length and times included (where
+// this user may set them), and gives back the blocks it took where the file
+// system can.
 #pragma once
 #include <sys/types.h>
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mvsave {
@@ -37,7 +39,8 @@ enum class InPlaceResult {
   Incomplete,  // a failure left the file changed (errno says why)
 };
 
-// Puts `content` in the place of what the open file `fd` holds.
-InPlaceResult CommitInPlace(int fd, const HeldBytes& content);
+// Puts `content` in the place of what the open file `fd`, found at `path`,
+// holds.
+InPlaceResult CommitInPlace(int fd, const std::string& path, const HeldBytes& content);
 
 }  // namespace mvsave

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -39,8 +41,13 @@ WindowPlace WindowPlaceClamp(WindowPlace p, int left, int top, int width, int he
   if (width <= 0 || height <= 0) return p;
   p.width = std::min(p.width, width);
   p.height = std::min(p.height, height);
-  p.left = std::clamp(p.left, left, left + width - p.width);
-  p.top = std::clamp(p.top, top, top + height - p.height);
+  return WindowPlaceInside(p, {left, top, width, height});
+}
+
+WindowPlace WindowPlaceInside(WindowPlace p, const WindowPlace& area) {
+  if (area.width <= 0 || area.height <= 0) return p;
+  p.left = std::max(std::min(p.left, area.left + area.width - p.width), area.left);
+  p.top = std::max(std::min(p.top, area.top + area.height - p.height), area.top);
   return p;
 }
 
@@ -69,47 +76,125 @@ std::string WindowPlaceFormat(const WindowPlace& p) {
 }
 
 namespace {
-// A window placed before it is first shown has its place as the frame's
-// corner. When it is then shown with a size below its least size, Qt grows
-// the widget but gives the native window the new size only as it maps it,
-// and then as a client rectangle at the frame's corner: a window manager
-// adds its title bar above, the window opens that much higher, and closing
-// it stores the higher place. The native window takes the size here instead,
-// before it maps, with the frame kept at its place.
-class FramePlaceKeeper : public QObject {
+// The margins of the window's frame; none before it is framed.
+QMargins OwnFrameMargins(const QWidget* window) {
+  const QRect f = window->frameGeometry();
+  const QRect g = window->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// What a frame adds around the window: its own frame where it has one, else
+// its owner's, else nothing.
+QMargins FrameMarginsOf(const QWidget* window) {
+  const QMargins own = OwnFrameMargins(window);
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  return own.isNull() && owner != nullptr ? OwnFrameMargins(owner) : own;
+}
+
+QSize FrameExtra(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
+
+WindowPlace PlaceOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Moves the window so that its frame, with its corner at `corner` and the
+// size the window has now, lies on the screen.
+void KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
+  const QSize frame = window->size() + FrameExtra(FrameMarginsOf(window));
+  const WindowPlace p = WindowPlaceInside({corner.x(), corner.y(), frame.width(), frame.height()},
+                                          PlaceOf(screen.availableGeometry()));
+  if (p.left != corner.x() || p.top != corner.y()) window->move(p.left, p.top);
+}
+
+// A window given a place before it is shown takes it only as it is shown,
+// and may grow until then (its layout's least size, a panel shown, a table
+// filled): it is kept on the screen once more by the size it is shown with,
+// and, where a window manager frames it only then, once more by its frame.
+// That is reckoned from the place it was shown at: while the window is
+// being framed, Qt may see it for a moment at the frame's inside corner.
+//
+// Its place is the frame's corner. When it is shown with a size below its
+// least size, Qt grows the widget but gives the native window the new size
+// only as it maps it, and then as a client rectangle at the frame's corner:
+// a window manager adds its title bar above, the window opens that much
+// higher, and closing it stores the higher place. The native window takes
+// the size here instead, before it maps, with the frame kept at its place.
+class ShownPlaceKeeper : public QObject {
  public:
-  explicit FramePlaceKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+  ShownPlaceKeeper(QWidget* window, QScreen* screen) : QObject(window), window_(window), screen_(screen) {
+    window->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_ || event->type() != QEvent::Show) return false;
-    QWindow* native = window_->windowHandle();
-    if (native != nullptr && native->size() != window_->size()) {
-      const QPoint frame = window_->pos();
-      native->resize(window_->size());
-      native->setFramePosition(frame);
+    if (watched != window_) return false;
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (!shown_ && event->type() == QEvent::Show) {
+      shown_ = true;
+      Keep(window_->pos());
+      shownAt_ = window_->pos();
+      MapAtTheFrame();
+    } else if (shown_ && moved && !OwnFrameMargins(window_).isNull()) {
+      Keep(shownAt_);
+    } else {
+      return false;
     }
-    deleteLater();
+    // Without a window manager a window never gets a frame: the keeper waits
+    // on, doing nothing.
+    if (!OwnFrameMargins(window_).isNull()) {
+      window_->removeEventFilter(this);
+      deleteLater();
+    }
     return false;
   }
 
  private:
+  bool Placed() const { return !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
+  void Keep(QPoint corner) {
+    if (Placed() && screen_ != nullptr) KeepOnScreen(window_, corner, *screen_);
+  }
+  void MapAtTheFrame() {
+    QWindow* native = window_->windowHandle();
+    if (!Placed() || native == nullptr ||
+        (native->size() == window_->size() && native->framePosition() == window_->pos()))
+      return;
+    const QPoint frame = window_->pos();
+    native->resize(window_->size());
+    native->setFramePosition(frame);
+  }
+
   QWidget* window_;
+  QPointer<QScreen> screen_;
+  bool shown_ = false;
+  QPoint shownAt_;
 };
 }  // namespace
+
+WindowPlace WindowPlaceApply(QWidget* window, WindowPlace p, QScreen* screen) {
+  const QSize extra = FrameExtra(FrameMarginsOf(window));
+  if (screen != nullptr) {
+    const QRect a = screen->availableGeometry();
+    p.width = std::min(p.width, std::max(1, a.width() - extra.width()));
+    p.height = std::min(p.height, std::max(1, a.height() - extra.height()));
+  }
+  // Kept within the least size set so far; a layout sets its own as the
+  // window is shown.
+  window->resize(p.width, p.height);
+  p.width = window->width();
+  p.height = window->height();
+  if (screen != nullptr) {
+    const WindowPlace frame = WindowPlaceInside({p.left, p.top, p.width + extra.width(), p.height + extra.height()},
+                                                PlaceOf(screen->availableGeometry()));
+    p.left = frame.left;
+    p.top = frame.top;
+  }
+  window->move(p.left, p.top);
+  if (!window->isVisible()) new ShownPlaceKeeper(window, screen);
+  return p;
+}
 
 bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, const char* key) {
   const std::optional<WindowPlace> stored = WindowPlaceParse(IniGetString(ini, section, key, "").substr(0, 63));
   if (!stored) return false;
-  WindowPlace p = *stored;
-  const QRect wanted(p.left, p.top, p.width, p.height);
-  QScreen* screen = QGuiApplication::screenAt(wanted.center());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    const QRect a = screen->availableGeometry();
-    p = WindowPlaceClamp(p, a.left(), a.top(), a.width(), a.height());
-  }
-  window->move(p.left, p.top);
-  window->resize(p.width, p.height);
-  if (!window->testAttribute(Qt::WA_WState_Created)) new FramePlaceKeeper(window);
+  const WindowPlace& p = *stored;
+  QScreen* screen = QGuiApplication::screenAt(QRect(p.left, p.top, p.width, p.height).center());
+  WindowPlaceApply(window, p, screen != nullptr ? screen : QGuiApplication::primaryScreen());
   return true;
 }
 
@@ -118,15 +203,12 @@ void WindowMoveBesideOwner(QWidget* window) {
   QScreen* screen = owner ? owner->screen() : nullptr;
   if (screen == nullptr) return;
   const QRect o = owner->frameGeometry();
-  // The window has no frame before it is shown: take the owner's.
-  const QSize frame = o.size() - owner->size();
+  const QSize frame = window->size() + FrameExtra(FrameMarginsOf(window));
   int below = owner->geometry().top();
   if (auto* main = qobject_cast<QMainWindow*>(owner); main && main->centralWidget())
     below = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
-  const QRect a = screen->availableGeometry();
-  const WindowPlace p = WindowPlaceBeside({o.x(), o.y(), o.width(), o.height()}, window->width() + frame.width(),
-                                          window->height() + frame.height(), {a.x(), a.y(), a.width(), a.height()},
-                                          below);
+  const WindowPlace p =
+      WindowPlaceBeside(PlaceOf(o), frame.width(), frame.height(), PlaceOf(screen->availableGeometry()), below);
   window->move(p.left, p.top);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 
 #include "mvplatform/fileio.h"
 
@@ -19,6 +20,12 @@ bool StepRefused(FileWriteStep step);
 // a failed write's part included.
 bool WriteAll(int fd, const char* data, size_t bytes, off_t at = -1, FileWriteStep step = FILE_STEP_WRITE,
               size_t* done = nullptr);
+
+// Sets the access and modification times (`times` as futimens takes them)
+// of the file open as `fd`, or, where `fd` is negative, of the file at
+// `path`, asking the test hook first: a request it drops reports success
+// and changes nothing. False with errno on failure.
+bool SetFileTimes(int fd, const char* path, const struct timespec times[2]);
 
 // Counts a write that failed after the old file had begun to change.
 void NoteLeftIncomplete();

@@ -506,13 +506,14 @@ TEST(AtomicFile, WithoutReservationsTheTailIsMadeRealBeforeTheOldBytesChange) {
       mvtest::WriteBytes(path, old);
       ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
       mvtest::AgeFile(path);
-      const int64_t modified = mvtest::ModifiedNs(path);
+      const mvtest::FileTimes times = mvtest::TimesOf(path);
       const unsigned incompleteBefore = FileWritesLeftIncomplete();
       const mvtest::FailNthFileStep fail(n, mvtest::TempFiles::Unnamed, mvtest::Reservations::Unavailable);
       AtomicFile* file = AtomicFileBegin(path.c_str());
       ASSERT_NE(file, nullptr);
       ASSERT_EQ(AtomicFileWrite(file, content.data(), content.size()), 0);
       const int rc = AtomicFileCommit(file);
+      const mvtest::FileTimes after = mvtest::TimesOf(path);
       EXPECT_EQ(mvtest::FileNames(dir.path()), (std::set<std::string>{"one.dat", "two.dat"}));
       if (!fail.Failed()) {
         EXPECT_EQ(rc, 0);
@@ -523,8 +524,8 @@ TEST(AtomicFile, WithoutReservationsTheTailIsMadeRealBeforeTheOldBytesChange) {
       steps.push_back(fail.FailedStep());
       EXPECT_EQ(rc, -1);
       if (n <= c.lastBeforeChange) {
+        EXPECT_EQ(after, times) << "a refused save moved the times";
         EXPECT_EQ(mvtest::ReadBytes(other), old) << "changed by a refused save";
-        EXPECT_EQ(mvtest::ModifiedNs(path), modified) << "a refused save moved the time";
         EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore);
       } else {
         EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore + 1) << "an incomplete file not told";

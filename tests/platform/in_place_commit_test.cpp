@@ -1,6 +1,6 @@
 // A file with two names is written in place, and the commit tells what
 // became of it: saved (the whole new content at its length), refused (it
-// reads as it did, at its old length and modification time) or left
+// reads as it did, at its old length, access and modification times) or left
 // incomplete (changed), on a disk that fails some kinds of step every
 // time, as a disk failing writes below the old end or a file system that
 // cannot cut files does; and an old file with holes gets the blocks of its
@@ -119,21 +119,77 @@ TEST(InPlaceCommit, TheOutcomeTellsWhatBecameOfTheFile) {
     mvtest::WriteBytes(path, old);
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
     mvtest::AgeFile(path);
-    const int64_t modified = mvtest::ModifiedNs(path);
+    const mvtest::FileTimes times = mvtest::TimesOf(path);
     const unsigned incompleteBefore = FileWritesLeftIncomplete();
     int rc = 0;
     {
       const FailingKinds disk(c.failing, c.reservations);
       rc = WriteFileAtomic(path.c_str(), content.data(), content.size());
     }
+    const mvtest::FileTimes after = mvtest::TimesOf(path);
     const std::vector<uint8_t> reads[] = {content, old, Followed(content, old), Followed(old, content)};
     EXPECT_EQ(mvtest::ReadBytes(other), reads[static_cast<int>(c.reads)]);
     EXPECT_EQ(mvtest::ReadBytes(path), mvtest::ReadBytes(other)) << "one file, two names";
     EXPECT_EQ(rc, c.outcome == Outcome::Saved ? 0 : -1);
     EXPECT_EQ(FileWritesLeftIncomplete() - incompleteBefore, c.outcome == Outcome::Incomplete ? 1u : 0u);
     if (c.outcome == Outcome::Refused) {
-      EXPECT_EQ(mvtest::ModifiedNs(path), modified) << "a refused save moved the time";
+      EXPECT_EQ(after, times) << "a refused save moved the times";
     }
+  }
+}
+
+// A disk like some FUSE ones moves both times of the file before it refuses
+// the save: the refusal sets both back and reads them back, and where they
+// did not take (a request dropped) asks once more through the path. Where
+// every request is dropped the times stay moved, and the save is still
+// told refused, for the reason the write failed.
+TEST(InPlaceCommit, ARefusalPutsBothTimesBack) {
+  using mvtest::TimeRequests;
+  const struct {
+    const char* name;
+    TimeRequests requests;
+    bool putBack;
+    int requestsSent;
+  } cases[] = {
+      {"Taken", TimeRequests::Taken, true, 1},
+      {"OneTimeAloneDropped", TimeRequests::OneTimeAloneDropped, true, 1},
+      {"FirstDropped", TimeRequests::FirstDropped, true, 2},
+      {"AllDropped", TimeRequests::AllDropped, false, 2},
+  };
+  mvtest::TempDir dir;
+  const std::string path = dir.file("one.dat");
+  const std::string other = dir.file("two.dat");
+  const std::vector<uint8_t> old = Bytes(kOldBytes, 5);
+  const std::vector<uint8_t> content = Bytes(kLonger, 6);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(other.c_str());
+    mvtest::WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(mvtest::AgeFile(path));
+    const mvtest::FileTimes times = mvtest::TimesOf(path);
+    const unsigned incompleteBefore = FileWritesLeftIncomplete();
+    int rc = 0;
+    int error = 0;
+    int requests = 0;
+    {
+      const mvtest::TimesMovingDisk disk(path, c.requests);
+      rc = WriteFileAtomic(path.c_str(), content.data(), content.size());
+      error = errno;
+      requests = mvtest::TimesMovingDisk::TimeRequestsSeen();
+    }
+    const mvtest::FileTimes after = mvtest::TimesOf(path);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(error, ENOSPC) << "not the reason the write failed";
+    EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore) << "a refused save told incomplete";
+    if (c.putBack) {
+      EXPECT_EQ(after, times) << "the times were not put back";
+    } else {
+      EXPECT_NE(after.accessedNs, times.accessedNs) << "the disk did not move the access time";
+    }
+    EXPECT_EQ(requests, c.requestsSent);
+    EXPECT_EQ(mvtest::ReadBytes(other), old);
+    EXPECT_EQ(mvtest::ReadBytes(path), old);
   }
 }
 
@@ -180,11 +236,12 @@ TEST(InPlaceCommit, WithoutReservationsTheHolesAreFilledBeforeTheOldBytesChange)
     if (!WriteWithHoles(path, old)) GTEST_SKIP() << "the test folder tells no holes";
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
     mvtest::AgeFile(path);
-    const int64_t modified = mvtest::ModifiedNs(path);
+    const mvtest::FileTimes times = mvtest::TimesOf(path);
     const blkcnt_t blocks = BlocksOf(path);
     const unsigned incompleteBefore = FileWritesLeftIncomplete();
     const mvtest::FailNthFileStep fail(n, mvtest::TempFiles::Unnamed, mvtest::Reservations::Unavailable);
     const int rc = WriteFileAtomic(path.c_str(), content.data(), content.size());
+    const mvtest::FileTimes after = mvtest::TimesOf(path);
     if (!fail.Failed()) {
       EXPECT_EQ(rc, 0);
       EXPECT_EQ(mvtest::ReadBytes(other), content);
@@ -193,8 +250,8 @@ TEST(InPlaceCommit, WithoutReservationsTheHolesAreFilledBeforeTheOldBytesChange)
     steps.push_back(fail.FailedStep());
     EXPECT_EQ(rc, -1);
     if (steps.size() <= 4) {
+      EXPECT_EQ(after, times) << "a refused save moved the times";
       EXPECT_EQ(mvtest::ReadBytes(other), old) << "changed by a refused save";
-      EXPECT_EQ(mvtest::ModifiedNs(path), modified) << "a refused save moved the time";
       EXPECT_EQ(BlocksOf(path), blocks) << "the blocks made in the hole are kept";
       EXPECT_EQ(FileWritesLeftIncomplete(), incompleteBefore);
     } else {

@@ -86,6 +86,61 @@ TEST(WindowPlace, AStoredSizeBelowTheLeastSizeKeepsThePlace) {
   IniDiscard(ini.c_str());
 }
 
+TEST(WindowPlace, PlacesAreMovedIntoTheAreaOrToItsTopLeftEdges) {
+  const WindowPlace area{0, 0, 1920, 1080};
+  EXPECT_EQ(WindowPlaceClamp({-100, 5000, 3000, 300}, 0, 0, 1920, 1080), (WindowPlace{0, 780, 1920, 300}));
+  EXPECT_EQ(WindowPlaceClamp({10, 10, 300, 300}, 0, 0, 1920, 1080), (WindowPlace{10, 10, 300, 300}));
+  const struct {
+    WindowPlace place;
+    WindowPlace area;
+    WindowPlace want;
+  } cases[] = {
+      {{10, 10, 300, 300}, area, {10, 10, 300, 300}},
+      {{1800, 1000, 409, 175}, area, {1511, 905, 409, 175}},        // past the right and bottom edges
+      {{-40, -8, 409, 175}, area, {0, 0, 409, 175}},                // past the left and top edges
+      {{1800, 1000, 2000, 1100}, area, {0, 0, 2000, 1100}},         // larger: at the left and top edges
+      {{1800, 1000, 409, 175}, {100, 30, 1600, 1000}, {1291, 855, 409, 175}},
+      {{1800, 1000, 409, 175}, {0, 0, 0, 0}, {1800, 1000, 409, 175}},  // no area
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowPlaceInside(c.place, c.area), c.want) << c.place.left;
+}
+
+// A stored place at the screen's bottom right corner, its size below the
+// window's least size, which grows once more before the window is shown (as
+// a panel shown after the place was restored): the window opens larger,
+// wholly on the screen, and that is the place it stores.
+TEST(WindowPlace, AWindowIsKeptOnTheScreenByTheSizeItOpensWith) {
+  mvtest::TestApp();
+  mvtest::TempDir dir;
+  const std::string ini = dir.file("movra32.ini");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  auto* content = new QWidget;
+  content->setMinimumSize(409, 120);
+  layout->addWidget(content);
+  auto* panel = new QWidget;
+  panel->setMinimumSize(100, 55);
+  panel->hide();
+  layout->addWidget(panel);
+  const WindowPlace stored{screen.right() + 1 - 300, screen.bottom() + 1 - 150, 300, 150};
+  IniWriteString(ini.c_str(), "sys", "w", WindowPlaceFormat(stored).c_str());
+  ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+  panel->show();
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(w.width(), 409);
+  EXPECT_GE(w.height(), 175);
+  EXPECT_TRUE(screen.contains(w.frameGeometry())) << "the window runs off the screen: " << w.x() << "," << w.y()
+                                                   << " " << w.width() << "x" << w.height();
+  EXPECT_EQ(w.frameGeometry().right(), screen.right()) << "not moved only as far as it must";
+  EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
+  WindowPlaceStore(&w, ini.c_str(), "sys", "w");
+  EXPECT_EQ(WindowPlaceParse(IniGetString(ini.c_str(), "sys", "w", "")),
+            (WindowPlace{w.x(), w.y(), w.width(), w.height()}));
+  IniDiscard(ini.c_str());
+}
+
 // A window without a stored place goes right of its owner, else left of it,
 // level with its top; else over the owner at the screen's right edge, below
 // the owner's menus.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 namespace mvtest {
 
@@ -76,8 +77,22 @@ unsigned ModeOf(const std::string& path) {
 }
 
 bool AgeFile(const std::string& path) {
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {978307200, 123456789}};  // 2001-01-01
+  const struct timespec times[2] = {{959817600, 987654321}, {978307200, 123456789}};  // 2000-06-01, 2001-01-01
   return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+namespace {
+int64_t Ns(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+}  // namespace
+
+FileTimes TimesOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {-1, -1};
+  return {Ns(st.st_atim), Ns(st.st_mtim)};
+}
+
+std::ostream& operator<<(std::ostream& out, const FileTimes& times) {
+  return out << "accessed " << times.accessedNs << " ns, modified " << times.modifiedNs << " ns";
 }
 
 int64_t ModifiedNs(const std::string& path) { return StampOf(path).modifiedNs; }
@@ -85,7 +100,7 @@ int64_t ModifiedNs(const std::string& path) { return StampOf(path).modifiedNs; }
 FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {0, -1};
-  return {static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return {static_cast<uint64_t>(st.st_ino), Ns(st.st_mtim)};
 }
 
 }  // namespace mvtest

@@ -2,6 +2,7 @@
 // Pillow and OpenCV) from tests, with files in a private temporary folder.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,10 +41,22 @@ std::set<std::string> FileNames(const std::string& dir);
 // A file's permission bits (07777); 0 when it cannot be looked at.
 unsigned ModeOf(const std::string& path);
 // Sets a file's modification time well into the past, so that any write
-// to it shows (false when it cannot be set); ModifiedNs reads it back (-1
+// to it shows, and its access time to another such time, so that a check of
+// it does not hang on how the file system keeps access times (false when
+// they cannot be set); ModifiedNs reads the modification time back (-1
 // when it cannot be looked at).
 bool AgeFile(const std::string& path);
 int64_t ModifiedNs(const std::string& path);
+// A file's access and modification times in nanoseconds; -1 when it cannot
+// be looked at. Read them before the file's bytes: a read may move the
+// access time.
+struct FileTimes {
+  int64_t accessedNs;
+  int64_t modifiedNs;
+  bool operator==(const FileTimes&) const = default;
+};
+FileTimes TimesOf(const std::string& path);
+std::ostream& operator<<(std::ostream& out, const FileTimes& times);
 // What shows that a file was written again: a new file in its place, or a
 // new modification time. Zero and -1 when it cannot be looked at.
 struct FileStamp {

@@ -94,9 +94,4 @@ std::string FormatPlacement(const Placement& p) {
   return buf;
 }
 
-Placement ClampPlacement(Placement p, int sx, int sy, int sw, int sh) {
-  const WindowPlace w = WindowPlaceClamp({p.left, p.top, p.width, p.height}, sx, sy, sw, sh);
-  return {w.left, w.top, w.width, w.height, p.maximized};
-}
-
 }  // namespace mvmain

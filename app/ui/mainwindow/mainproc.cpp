@@ -17,6 +17,7 @@
 #include "mvmainwin/maindocument.h"
 #include "mvparams/movraprm.h"
 #include "mvplatform/ini.h"
+#include "mvplatform/windowplace.h"
 #include "mvview/childproc.h"
 
 using namespace mvmain;
@@ -47,15 +48,10 @@ clsMainProc::~clsMainProc() {
 void clsMainProc::Start() {
   const std::string text = IniGetString(g_Env->IniPath.c_str(), "System", "Window", "").substr(0, 63);
   if (std::optional<Placement> p = ParsePlacement(text)) {
-    Placement q = *p;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect a = screen->availableGeometry();
-      q = ClampPlacement(q, a.left(), a.top(), a.width(), a.height());
-    }
-    form_->move(q.left, q.top);
-    form_->resize(q.width, q.height);
-    placement_ = q;
-    if (q.maximized) form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
+    const WindowPlace w =
+        WindowPlaceApply(form_, {p->left, p->top, p->width, p->height}, QGuiApplication::primaryScreen());
+    placement_ = {w.left, w.top, w.width, w.height, p->maximized};
+    if (p->maximized) form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
   } else {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {  // the desktop centre
       QRect r = form_->frameGeometry();

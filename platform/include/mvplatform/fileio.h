@@ -52,8 +52,9 @@ MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 // A failure before that byte (a full disk, a write over the old bytes that
 // fails at once) refuses the save: the file reads as it did at its old
 // length, the blocks taken are given back where the file system can punch
-// them out, and the modification time is put back where this user may set
-// it. A failure after it, or a refusal whose file cannot be cut back to
+// them out, and the access and modification times are put back where this
+// user may set them (each request sets both, and one that did not take is
+// sent once more through the path). A failure after it, or a refusal whose file cannot be cut back to
 // its old length, leaves the file incomplete: the commit fails and
 // FileWritesLeftIncomplete counts it. A file that holds the whole new
 // content is cut only where its length is not already right, so a file
@@ -117,7 +118,11 @@ MV_EXPORT int WriteFileAtomic(const char* path, const void* data, size_t bytes);
 // reserved, a nonzero answer makes the file system one that cannot reserve
 // space: zeros over the holes the new content covers and the part past the
 // old end are then written (FILE_STEP_WRITE) and flushed (FILE_STEP_SYNC)
-// before the rest. Null removes the hook.
+// before the rest. A refused file written in place has its times set back:
+// each request that sets a file's times asks first, with FILE_STEP_TIMES
+// where it sets both and FILE_STEP_ONE_TIME where it sets one of them
+// alone; a nonzero answer drops the request as some FUSE file systems do:
+// it reports success and changes nothing. Null removes the hook.
 enum FileWriteStep {
   FILE_STEP_CREATE,
   FILE_STEP_WRITE,
@@ -128,7 +133,9 @@ enum FileWriteStep {
   FILE_STEP_RESERVE,
   FILE_STEP_ALLOCATE,
   FILE_STEP_OVERWRITE,
-  FILE_STEP_TRUNCATE
+  FILE_STEP_TRUNCATE,
+  FILE_STEP_TIMES,
+  FILE_STEP_ONE_TIME
 };
 typedef int (*FileWriteFailHook)(int step);
 MV_EXPORT void FileSetWriteFailHook(FileWriteFailHook hook);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "mv/export.h"
 
+class QScreen;
 class QWidget;
 
 struct WindowPlace {
@@ -25,6 +26,9 @@ MV_CLASS_EXPORT std::optional<std::vector<int>> ParsePlaceNumbers(const std::str
 // The place moved and shrunk to lie inside the area; unchanged for an empty area.
 MV_CLASS_EXPORT WindowPlace WindowPlaceClamp(WindowPlace place, int areaLeft, int areaTop, int areaWidth,
                                              int areaHeight);
+// The place only moved to lie inside the area, or at its left and top edges
+// where it is larger; unchanged for an empty area.
+MV_CLASS_EXPORT WindowPlace WindowPlaceInside(WindowPlace place, const WindowPlace& area);
 
 // The top-left corner for a window of frame size `size` beside the owner's
 // frame `owner`, within `area`: right of the owner, else left of it, level
@@ -39,11 +43,22 @@ MV_CLASS_EXPORT WindowPlace WindowPlaceBeside(const WindowPlace& owner, int widt
 MV_CLASS_EXPORT std::optional<WindowPlace> WindowPlaceParse(const std::string& text);
 MV_CLASS_EXPORT std::string WindowPlaceFormat(const WindowPlace& place);
 
-// Applies the place stored under the key (at most 63 characters are read),
-// kept on the screen it names or else the primary one. false, and the window
-// keeps its place, when the key is empty or not a valid place.
-// A window whose stored size is below its least size opens at the stored
-// place all the same: only its size grows.
+// Gives the window the place (the frame's corner and the window's size),
+// kept on the screen with its frame by the size the window opens with: the
+// place's size, no larger than the screen leaves beside the frame, at least
+// the least size set so far. The frame is the window's own where it has
+// one, else its owner's (a window has none before it is first shown). A
+// window not shown yet is kept on the screen once more as it is shown, by
+// the size it is shown with (a layout grows it to its least size only
+// then), and once more when a window manager frames it. Returns the place
+// given. Without a screen the place is taken as it is.
+MV_CLASS_EXPORT WindowPlace WindowPlaceApply(QWidget* window, WindowPlace place, QScreen* screen);
+// Applies the place stored under the key (at most 63 characters are read)
+// with WindowPlaceApply, on the screen it names or else the primary one.
+// false, and the window keeps its place, when the key is empty or not a
+// valid place. A window whose stored size is below its least size opens at
+// the stored place all the same where the screen has room: only its size
+// grows.
 MV_CLASS_EXPORT bool WindowPlaceRestore(QWidget* window, const char* ini, const char* section, const char* key);
 // Moves a window that has no stored place beside the window of its parent
 // (WindowPlaceBeside on the parent's screen); nothing without a parent.

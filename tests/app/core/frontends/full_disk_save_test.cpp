@@ -2,8 +2,8 @@
 // (a tmpfs, or an ext4 or ext2 image loop-mounted, in a mount namespace of
 // its own), nearly filled, takes a save over a file with one name (which a
 // new file replaces) and over a file with two (which is written in place). The save is refused with its
-// message, the old file stays whole under every name, with its
-// modification time, and nothing is left beside it; once there is room,
+// message, the old file stays whole under every name, with its access and
+// modification times, and nothing is left beside it; once there is room,
 // the same save succeeds. On a disk whose file system cannot reserve space
 // (ext2), a save over a file with two names at every level of free space
 // around what the picture needs leaves the old file or the whole new one;
@@ -95,7 +95,7 @@ struct FullDiskRun {
   bool filled;
   bool refusedAsTold;  // -321 and its message, the name kept
   bool oldKept;        // every name holds the old bytes
-  bool timeKept;       // and the file its modification time
+  bool timeKept;       // and the file its access and modification times
   bool nothingBeside;  // the folder holds what it held
   bool savedWithRoom;  // after the filler went
   bool imageEverywhere;
@@ -125,7 +125,7 @@ TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
         mvtest::WriteBytes(path, kOld);
         if (twoNames) fs::create_hard_link(path, other);
         mvtest::AgeFile(path);
-        const int64_t modified = mvtest::ModifiedNs(path);
+        const mvtest::FileTimes times = mvtest::TimesOf(path);
         // 20 KB are left, less than the image needs.
         r.filled = FillUntilFree(disk, 20480 / BlockBytes(disk));
         const std::set<std::string> before = mvtest::FileNames(disk.string());
@@ -133,8 +133,8 @@ TEST_P(FullDiskSave, LeavesTheOldFileWholeAndSavesOnceThereIsRoom) {
         r.refusedAsTold = front->SaveFile(path, format) == -321 &&
                           recorder.texts() == std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"} &&
                           doc->FileName == "/before.bmp";
+        r.timeKept = mvtest::TimesOf(path) == times;  // before a read moves the access time
         r.oldKept = mvtest::ReadBytes(path) == kOld && (!twoNames || mvtest::ReadBytes(other) == kOld);
-        r.timeKept = mvtest::ModifiedNs(path) == modified;
         r.nothingBeside = mvtest::FileNames(disk.string()) == before;
         for (const std::string& name : before)
           if (name.starts_with("filler")) fs::remove(disk / name);
@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(FormatsRoadsAndDisks, FullDiskSave,
 struct SaveOutcome {
   bool saved;          // the save said it succeeded
   bool toldAsRefused;  // -321 and its message, nothing more
-  bool oldWhole;       // both names hold the old bytes, its length and time
+  bool oldWhole;       // both names hold the old bytes, its length and times
   bool newWhole;       // both names hold the whole new picture
 
-  // Reads what the two names hold now.
+  // Reads what the two names hold now (the times first: a read may move the
+  // access time).
   void ReadNames(const std::string& path, const std::string& other, const std::vector<uint8_t>& old,
-                 const std::vector<uint8_t>& expected, int64_t modified) {
-    oldWhole =
-        mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old && mvtest::ModifiedNs(path) == modified;
+                 const std::vector<uint8_t>& expected, const mvtest::FileTimes& times) {
+    oldWhole = mvtest::TimesOf(path) == times && mvtest::ReadBytes(path) == old && mvtest::ReadBytes(other) == old;
     newWhole = mvtest::ReadBytes(path) == expected && mvtest::ReadBytes(other) == expected;
   }
 };
@@ -194,7 +194,7 @@ struct OutcomeTally {
     }
     ++refusals;
     EXPECT_TRUE(outcome.toldAsRefused);
-    EXPECT_TRUE(outcome.oldWhole) << "a part of the new picture, or a moved time, where the old one was";
+    EXPECT_TRUE(outcome.oldWhole) << "a part of the new picture, or moved times, where the old one was";
     return true;
   }
   // The levels span both outcomes.
@@ -244,12 +244,12 @@ TEST_F(NearlyFullDisk, ASaveOverAFileWithTwoNamesLeavesTheOldOrTheWholeNewOne) {
           fs::remove(disk / "probe");
           r.filled = FillUntilFree(disk, free);
           mvtest::AgeFile(path);
-          const int64_t modified = mvtest::ModifiedNs(path);
+          const mvtest::FileTimes times = mvtest::TimesOf(path);
           recorder.Clear();
           r.outcome.saved = front->SaveFile(path, 1) == 0;
           r.outcome.toldAsRefused =
               recorder.texts() == std::vector<std::string>{"ファイルのセーブできませんでした。(-321)"};
-          r.outcome.ReadNames(path, other, old, expected, modified);
+          r.outcome.ReadNames(path, other, old, expected, times);
           return r;
         });
     if (!run) GTEST_SKIP() << "no loop-mounted disk of the test's own here";
@@ -284,12 +284,12 @@ constexpr uid_t kMember = 4244;
 // 4 MiB disk with 1 KiB blocks, takes a colour picture of the same size: no
 // longer than the old one, yet its holes need blocks. With no block free, a
 // few hundred, and a few more or less than the file needs beyond the blocks
-// it holds, the save leaves the old picture (its length and time) or the
+// it holds, the save leaves the old picture (its length and times) or the
 // whole new one under both names, and a refusal says only that the save
 // failed. A disk surely short of what the file needs is not asked for a
 // block; on ext4 a refusal nearer the need gives back the blocks it
 // reserved. A user who may write the file but does not own it is refused
-// on a full disk with nothing touched, the time included.
+// on a full disk with nothing touched, the times included.
 class HoledFileSave : public FrontEndsTest, public ::testing::WithParamInterface<Disk> {};
 
 TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
@@ -336,7 +336,7 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
           r.free = FreeBlocks(disk);
           mvtest::AgeFile(path);
           ::sync();
-          const int64_t modified = mvtest::ModifiedNs(path);
+          const mvtest::FileTimes times = mvtest::TimesOf(path);
           ::stat(path.c_str(), &st);
           const blkcnt_t blocks = st.st_blocks;
           const unsigned long long freeBefore = FreeBlocks(disk);
@@ -351,7 +351,7 @@ TEST_P(HoledFileSave, LeavesTheOldPictureOrTheWholeNewOne) {
           r.outcome.toldAsRefused = (*told & 2) != 0;
           ::sync();
           ::stat(path.c_str(), &st);
-          r.outcome.ReadNames(path, other, old, expected, modified);
+          r.outcome.ReadNames(path, other, old, expected, times);
           r.blocksTaken = st.st_blocks - blocks;
           r.freeTaken = static_cast<long long>(freeBefore) - static_cast<long long>(FreeBlocks(disk));
           return r;

@@ -190,12 +190,14 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
         mvtest::WriteBytes(w.path, kOld);
         fs::create_hard_link(w.path, other);
         mvtest::AgeFile(w.path);
-        const int64_t modified = mvtest::ModifiedNs(w.path);
+        const mvtest::FileTimes times = mvtest::TimesOf(w.path);
         const std::set<std::string> before = mvtest::FileNames(root.string());
         bool saved = false;
+        mvtest::FileTimes after{};
         {
           mvtest::FailNthFileStep fail(n, mvtest::TempFiles::Unnamed, reservations);
           saved = w.save();
+          after = mvtest::TimesOf(w.path);
           if (!fail.Failed()) {
             EXPECT_TRUE(saved);
             break;
@@ -204,8 +206,8 @@ TEST_F(InterruptedSave, ImageFilesWrittenInPlace) {
         }
         EXPECT_FALSE(saved) << "a failed write is never a success";
         if (failedSteps.size() <= beforeChange) {
+          EXPECT_EQ(after, times) << "a refused save moved the times";
           EXPECT_EQ(mvtest::ReadBytes(w.path), kOld);
-          EXPECT_EQ(mvtest::ModifiedNs(w.path), modified) << "a refused save moved the time";
           EXPECT_EQ(recorder.texts(), std::vector<std::string>{refused});
         } else {
           EXPECT_EQ(recorder.texts(), std::vector<std::string>{incomplete});

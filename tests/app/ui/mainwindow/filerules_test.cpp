@@ -63,6 +63,4 @@ TEST(FileRules, PlacementRoundTripAndChecks) {
   for (const char* bad : {"", "1,2,3,4", "1,2,3,4,x", "1,2,0,4,0", "1,2,3,-4,0", "a,2,3,4,0",
                           "1,2,3,4,0,9", "1;2;3;4;0", "1,2,99999999999,4,0"})
     EXPECT_FALSE(ParsePlacement(bad).has_value()) << bad;
-  EXPECT_EQ(ClampPlacement({-100, 5000, 3000, 300, 0}, 0, 0, 1920, 1080), (Placement{0, 780, 1920, 300, 0}));
-  EXPECT_EQ(ClampPlacement({10, 10, 300, 300, 1}, 0, 0, 1920, 1080), (Placement{10, 10, 300, 300, 1}));
 }

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +35,7 @@
 #include "message_recorder.h"
 #include "mvenv/env.h"
 #include "mvimage/movraimg.h"
+#include "mvmainwin/filerules.h"
 #include "mvmainwin/formmain.h"
 #include "mvmainwin/maindocument.h"
 #include "mvmainwin/mainproc.h"
@@ -491,6 +494,29 @@ TEST_F(FormMainTest, PlacementFromTheIniOnlyWhenValid) {
     auto form = Make();
     EXPECT_NE(form->width(), -5);
     EXPECT_GT(form->width(), 300);
+  }
+}
+
+// A stored place at the screen's bottom right corner, below the least size
+// of 300 x 300: the window opens at its least size wholly on the screen,
+// and that is the place it keeps and writes at close.
+TEST_F(FormMainTest, AStoredPlaceIsKeptOnTheScreenByTheLeastSize) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string ini = program_ + ".ini";
+  const mvmain::Placement stored{screen.right() + 1 - 200, screen.bottom() + 1 - 150, 200, 150, 0};
+  IniWriteString(ini.c_str(), "System", "Window", mvmain::FormatPlacement(stored).c_str());
+  IniFlush(ini.c_str());
+  {
+    auto form = Make();
+    form->show();
+    Settle();
+    EXPECT_EQ(form->size(), QSize(300, 300));
+    EXPECT_TRUE(screen.contains(form->frameGeometry()))
+        << "the window runs off the screen: " << form->x() << "," << form->y();
+    const mvmain::Placement shown{form->x(), form->y(), 300, 300, 0};
+    EXPECT_EQ(g_MainProc->WindowPlacement(), shown);
+    form->close();
+    EXPECT_EQ(IniGetString(ini.c_str(), "System", "Window", ""), mvmain::FormatPlacement(shown));
   }
 }
 

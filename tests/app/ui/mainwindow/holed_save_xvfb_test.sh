@@ -6,10 +6,10 @@
 # reserve space), answering Yes to the overwrite question. With 0, 100 and
 # 300 blocks free each save says "ファイルのセーブできませんでした。(-321)" and
 # nothing more, and leaves the old picture under both names with its
-# modification time; once the disk has room the same save writes the whole
-# new picture under both names. Skipped without Xvfb, xdotool, setpriv,
-# mkfs.ext2 or a loop-mounted disk of the test's own (root, in a mount
-# namespace of its own).
+# access and modification times; once the disk has room the same save
+# writes the whole new picture under both names. Skipped without Xvfb,
+# xdotool, setpriv, mkfs.ext2 or a loop-mounted disk of the test's own
+# (root, in a mount namespace of its own).
 set -euo pipefail
 program=$1
 render=$2
@@ -61,15 +61,17 @@ for free in 0 100 300; do
   rm -f "\$disk"/filler*
   touch -d "2001-01-01 00:00:00" "\$disk/old.bmp"
   mv_fill_until "\$disk" \$free
-  before=\$(stat -c %y "\$disk/old.bmp")
+  before=\$(stat -c '%x %y' "\$disk/old.bmp")
   mv_save_as "\$disk/old.bmp"
   mv_wait_visible "^MovraⅢ\\\$" 60 >/dev/null || mv_fail "with \$free blocks free the save was not refused"
   mv_wait_for_picture "$work/message.png"
   xdotool key Return
   mv_wait_closed "^MovraⅢ\\\$"
+  # The times before the bytes: reading them may move the access time.
+  [ "\$(stat -c '%x %y' "\$disk/old.bmp")" = "\$before" ] ||
+    mv_fail "with \$free blocks free a refused save moved the times"
   cmp "$work/old.bmp" "\$disk/old.bmp" || mv_fail "with \$free blocks free the old picture changed"
   cmp "$work/old.bmp" "\$disk/other.bmp" || mv_fail "with \$free blocks free the other name changed"
-  [ "\$(stat -c %y "\$disk/old.bmp")" = "\$before" ] || mv_fail "with \$free blocks free a refused save moved the time"
   echo "\$free blocks free: refused"
 done
 rm -f "\$disk"/filler*

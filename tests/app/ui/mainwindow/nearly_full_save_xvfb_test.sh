@@ -4,7 +4,7 @@
 # full disk whose file system cannot reserve space (ext2 with 1 KiB blocks),
 # answering Yes to the overwrite question, with a few blocks more or less
 # free than the picture needs. Each save leaves the old picture under both
-# names, with its modification time, and says "ファイルのセーブできませんでした。
+# names, with its access and modification times, and says "ファイルのセーブできませんでした。
 # (-321)", or saves the whole new picture under both names: never a part of
 # it. Skipped without Xvfb, xdotool, setpriv, mkfs.ext2 or a loop-mounted
 # disk of the test's own (root, in a mount namespace of its own).
@@ -65,12 +65,14 @@ for free in \$(seq \$((need - 2)) \$((need + 2))); do
   cat "$work/old.bmp" >"\$disk/old.bmp"
   touch -d "2001-01-01 00:00:00" "\$disk/old.bmp"
   mv_fill_until "\$disk" \$free
-  before=\$(stat -c %y "\$disk/old.bmp")
+  before=\$(stat -c '%x %y' "\$disk/old.bmp")
   mv_save_as "\$disk/old.bmp"
   outcome=""
+  # Told by the file's length, not its bytes: a read would move its access
+  # time, which a refusal must leave as it was.
   for i in \$(seq 1 240); do
     if xdotool search --onlyvisible --name "^MovraⅢ\\\$" >/dev/null 2>&1; then outcome=refused; break; fi
-    if cmp -s "$work/mine/whole.bmp" "\$disk/old.bmp" && ! writing; then outcome=saved; break; fi
+    if [ "\$(stat -c %s "\$disk/old.bmp")" = "\$size" ] && ! writing; then outcome=saved; break; fi
     sleep 0.25
   done
   case \$outcome in
@@ -78,11 +80,15 @@ for free in \$(seq \$((need - 2)) \$((need + 2))); do
       mv_wait_for_picture "$work/message.png"
       xdotool key Return
       mv_wait_closed "^MovraⅢ\\\$"
+      # The times before the bytes: reading them may move the access time.
+      [ "\$(stat -c '%x %y' "\$disk/old.bmp")" = "\$before" ] ||
+        mv_fail "with \$free blocks free a refused save moved the times"
       cmp "$work/old.bmp" "\$disk/old.bmp" || mv_fail "with \$free blocks free a part of the new picture replaced the old one"
-      [ "\$(stat -c %y "\$disk/old.bmp")" = "\$before" ] || mv_fail "with \$free blocks free a refused save moved the time"
       refused=\$((refused + 1))
       ;;
     saved)
+      cmp "$work/mine/whole.bmp" "\$disk/old.bmp" ||
+        mv_fail "with \$free blocks free a part of the new picture was saved"
       saved=\$((saved + 1))
       ;;
     *) mv_fail "with \$free blocks free the save neither ended nor was refused" ;;

@@ -50,8 +50,5 @@ struct Placement {
 // and the size is positive.
 MV_CLASS_EXPORT std::optional<Placement> ParsePlacement(const std::string& text);
 MV_CLASS_EXPORT std::string FormatPlacement(const Placement& p);
-// The rectangle moved and shrunk to lie inside the screen area.
-MV_CLASS_EXPORT Placement ClampPlacement(Placement p, int screenLeft, int screenTop, int screenWidth,
-                                         int screenHeight);
 
 }  // namespace mvmain

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A person's settings hold places at the bottom right corner of a 1600x1000
+# screen, smaller than the windows can be: the feature result window and the
+# pixel-value window at 1500,900, 300x150, the main window at 1500,900,
+# 200x150. Each opens larger than that (the result window 409 wide, the
+# pixel-value window 470, the main window 300x300) and must still lie wholly
+# on the screen, frame included, with a window manager (MODE wm) or without
+# one (MODE bare). 閉じる of the result window, clicked where it shows at the
+# window's bottom right, closes it; and once the program has ended, every
+# place it stored is the place the window showed at, on the screen.
+# Skipped without Xvfb, xdotool or xwininfo, and in MODE wm without openbox
+# or xprop.
+set -euo pipefail
+program=$1
+mode=$2
+support=$(cd "$(dirname "$0")/../../support" && pwd)
+source "$support/xvfb_session.sh"
+command -v xwininfo >/dev/null || { echo "xwininfo missing"; exit 77; }
+case $mode in
+  wm) mv_xvfb_prepare_wm "$program" ;;
+  bare) mv_xvfb_prepare "$program" ;;
+  *) echo "mode $mode: wm or bare"; exit 2 ;;
+esac
+rm -f "$work/bin/movra32.ini"
+printf '[System]\nWindow=1500,900,200,150,0\n[sys]\nresultwindow=1500,900,300,150\ndumpwindow=1500,900,300,150\n' \
+  >"$work/bin/movra32.ini"
+mv_gray_ramp "$work/img.bmp" "$work/unused.png"
+cat >"$work/run.sh" <<SH
+#!/usr/bin/env bash
+set -euo pipefail
+source "$support/xvfb_session.sh"
+# on_screen WINDOW NAME: waits (10 s at most: a window manager frames and
+# moves windows at its own pace) until the frame of WINDOW lies wholly on the
+# screen; then notes NAME with the frame's corner, the window's size and the
+# frame's left, right, top and bottom margins in shown.txt; leaves the
+# window's own place on the screen in x, y, w and h.
+on_screen() {
+  local i info margins=0,0,0,0 l r t b
+  for i in \$(seq 1 20); do
+    info=\$(xwininfo -id "\$1")
+    x=\$(sed -n 's/.*Absolute upper-left X: *//p' <<<"\$info")
+    y=\$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"\$info")
+    w=\$(sed -n 's/.*Width: *//p' <<<"\$info")
+    h=\$(sed -n 's/.*Height: *//p' <<<"\$info")
+    if [ "$mode" = wm ]; then
+      margins=\$(xprop -id "\$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    fi
+    if [ -n "\$margins" ]; then
+      IFS=, read -r l r t b <<<"\$margins"
+      if [ \$((x - l)) -ge 0 ] && [ \$((y - t)) -ge 0 ] && [ \$((x + w + r)) -le 1600 ] && [ \$((y + h + b)) -le 1000 ]; then
+        echo "\$2 \$((x - l)),\$((y - t)),\$w,\$h \$l,\$r,\$t,\$b" >>"$work/shown.txt"
+        return 0
+      fi
+    fi
+    sleep 0.5
+  done
+  mv_fail "the frame of \$2 runs off the 1600x1000 screen: the window stands at \$x,\$y, \$w x \$h, margins \$margins"
+}
+[ "$mode" = bare ] || mv_start_wm
+mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
+on_screen "\$(xdotool search --onlyvisible --name img.bmp | head -1)" Window
+xdotool key F2
+on_screen "\$(mv_wait_visible "ピクセル値" || mv_fail "no pixel-value window")" dumpwindow
+result=\$(mv_measure_features img.bmp)
+on_screen "\$result" resultwindow
+# 閉じる is the window's last button, at its bottom right corner.
+xdotool mousemove --sync \$((x + w - 20)) \$((y + h - 14)) click 1
+mv_wait_closed "画像解析結果" || mv_fail "閉じる, clicked where it shows, did not close the result window"
+mv_close_window "img.bmp"
+for i in \$(seq 1 60); do
+  mv_program_ended >/dev/null && break
+  sleep 0.5
+done
+SH
+mv_xvfb_run "$work/run.sh" 1600x1000
+# Each stored place: the one the window showed at (the main window's also
+# with its maximized flag off).
+status=0
+while read -r key shown margins; do
+  stored=$(sed -n "s/^$key=//p" "$work/bin/movra32.ini")
+  want=$shown
+  [ "$key" != Window ] || want=$shown,0
+  if [ "$stored" = "$want" ]; then
+    echo "$key: shown and stored at $shown (frame margins $margins)"
+  else
+    echo "$key: shown at $shown (frame margins $margins) but stored $stored"
+    status=1
+  fi
+done <"$work/shown.txt"
+[ "$(wc -l <"$work/shown.txt")" -eq 3 ] || status=1
+exit $status
