@@ -396,3 +396,23 @@ mv_measure_features() {
   xdotool key Return
   mv_wait_visible "画像解析結果" || mv_fail "no result window after the measurement" >&2
 }
+
+# mv_kernel_dialog_51 MAIN: from the main window named MAIN, Alt+P, G, C
+# opens the custom-kernel dialog and Alt+S, End picks 51 x 51, leaving the
+# keyboard on the size list; prints the dialog's id.
+mv_kernel_dialog_51() {
+  local dialog
+  dialog=$(mv_keys_until_visible "$1" alt+p g c "カスタムフィルタ オプション") || return 1
+  xdotool key alt+s End
+  echo "$dialog"
+}
+
+# mv_kernel_fill VALUE: from the custom-kernel dialog's size list, sets
+# every cell to VALUE: Shift+Tab four times to the fill box, VALUE, Alt+T.
+# The keyboard is then on the fill button.
+mv_kernel_fill() {
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
+  xdotool key ctrl+a
+  xdotool type -- "$1"
+  xdotool key alt+t
+}

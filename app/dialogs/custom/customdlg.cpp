@@ -24,6 +24,7 @@
 #include "mvdialogs/postprocframe.h"
 #include "mvdialogs/regularfile.h"
 #include "mvdialogs/textconv.h"
+#include "mvdialogs/wholecellgrid.h"
 #include "mvplatform/beep.h"
 #include "mvplatform/busy_cursor.h"
 #include "mvplatform/filedialog.h"
@@ -62,9 +63,9 @@ bool IsTabKey(const QKeyEvent* event, bool* forward) {
 // last (first) cell instead of wrapping round. Ctrl+Tab and Ctrl+Shift+Tab
 // leave it at once from any cell. Tab into the grid starts on its first
 // cell, Shift+Tab into it on its last, so the whole kernel is walked.
-class KernelGridView : public QTableWidget {
+class KernelGridView : public mvdlg::WholeCellGrid<QTableWidget> {
  public:
-  using QTableWidget::QTableWidget;
+  using WholeCellGrid::WholeCellGrid;
 
   // Whether Tab that way (with `modifiers`) takes the focus out of the grid.
   bool TabLeaves(bool forward, Qt::KeyboardModifiers modifiers) const {
@@ -81,7 +82,7 @@ class KernelGridView : public QTableWidget {
   // Tab and Shift+Tab on the grid itself.
   bool focusNextPrevChild(bool next) override {
     if (TabLeaves(next, Qt::NoModifier)) return QWidget::focusNextPrevChild(next);
-    return QTableWidget::focusNextPrevChild(next);
+    return WholeCellGrid::focusNextPrevChild(next);
   }
   // Ctrl+Tab and Ctrl+Shift+Tab reach the grid as keys.
   void keyPressEvent(QKeyEvent* event) override {
@@ -90,14 +91,14 @@ class KernelGridView : public QTableWidget {
       Leave(forward);
       return;
     }
-    QTableWidget::keyPressEvent(event);
+    WholeCellGrid::keyPressEvent(event);
   }
   void focusInEvent(QFocusEvent* event) override {
     if (rowCount() > 0 && columnCount() > 0) {
       if (event->reason() == Qt::TabFocusReason) setCurrentCell(0, 0);
       if (event->reason() == Qt::BacktabFocusReason) setCurrentCell(rowCount() - 1, columnCount() - 1);
     }
-    QTableWidget::focusInEvent(event);
+    WholeCellGrid::focusInEvent(event);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "mvdialogs/dlgcommon.h"
 #include "mvdialogs/linearrangedlg.h"
 #include "mvdialogs/tablefiles.h"
+#include "mvdialogs/wholecellgrid.h"
 #include "mvparams/depthdefaults.h"
 
 using mvdlg::Named;
@@ -30,7 +31,7 @@ uint32_t Field(const tag_LINERULE& r, int k) {
 
 TFrameDLine::TFrameDLine(QWidget* parent) : TDepthFrame(parent) {
   setObjectName(QStringLiteral("FrameDLine"));
-  DepthGrid = Named(new QTableWidget(kMaxLineRules, 4), "DepthGrid");
+  DepthGrid = Named<QTableWidget>(new mvdlg::WholeCellGrid<QTableWidget>(kMaxLineRules, 4), "DepthGrid");
   DepthGrid->setHorizontalHeaderLabels({QStringLiteral("入力最小値"), QStringLiteral("入力最大値"),
                                         QStringLiteral("最小値変換値"), QStringLiteral("最大値変換値")});
   QStringList numbers;

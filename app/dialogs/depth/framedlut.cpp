@@ -26,6 +26,7 @@
 #include "mvdialogs/offsetgaindlg.h"
 #include "mvdialogs/tablefiles.h"
 #include "mvdialogs/textconv.h"
+#include "mvdialogs/wholecellgrid.h"
 #include "mvkeyfilter/keyincheck.h"
 #include "mvparams/depthdefaults.h"
 #include "mvplatform/memblock.h"
@@ -83,20 +84,20 @@ class DigitsDelegate : public QStyledItemDelegate {
 // column it would search the rows instead). Arrows, Home and the like stay
 // in the output column; the grid entered by Tab, Shift+Tab or its mnemonic,
 // or a click on an input value, stands on the output value of that row.
-class TableGridView : public QTableWidget {
+class TableGridView : public mvdlg::WholeCellGrid<QTableWidget> {
  public:
-  using QTableWidget::QTableWidget;
+  using WholeCellGrid::WholeCellGrid;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-    return OutputCell(QTableWidget::moveCursor(action, modifiers));
+    return OutputCell(WholeCellGrid::moveCursor(action, modifiers));
   }
   void focusInEvent(QFocusEvent* event) override {
-    QTableWidget::focusInEvent(event);
+    WholeCellGrid::focusInEvent(event);
     KeepToOutputColumn();
   }
   void mousePressEvent(QMouseEvent* event) override {
-    QTableWidget::mousePressEvent(event);
+    WholeCellGrid::mousePressEvent(event);
     KeepToOutputColumn();
   }
 

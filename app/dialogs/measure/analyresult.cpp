@@ -159,8 +159,8 @@ void TFormAnalyResult::SetTable(TResultTable table) {
   model_->SetTable(&table_);
   QHeaderView* header = ResultGrid->horizontalHeader();
   for (int c = 0; c < table_.Columns(); ++c) header->resizeSection(c, table_.widths[static_cast<size_t>(c)]);
-  // Long coordinates need more than the designed width of column 0.
-  static_cast<ResultGridView*>(ResultGrid)->WidenFixedColumnToValues();
+  // Long coordinates and large sums need more than the designed widths.
+  static_cast<ResultGridView*>(ResultGrid)->WidenColumnsToValues();
 }
 
 void TFormAnalyResult::ShowLocation(const tag_ANALYLOCPRM& record) {

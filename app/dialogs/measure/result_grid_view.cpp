@@ -6,13 +6,39 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
 
-ResultGridView::ResultGridView() : fixed_(new QTableView(this)) {
-  setHorizontalScrollMode(ScrollPerItem);
+// The fixed column: a table of column 0 alone whose rows stand exactly
+// where the grid's do, whatever its own scroll bar says.
+class FixedColumnView : public QTableView {
+ public:
+  explicit FixedColumnView(QTableView* grid) : QTableView(grid), grid_(grid) {
+    setHorizontalHeader(new mvdlg::GridHeaderView(Qt::Horizontal, this));
+  }
+  void FollowRows() {
+    const int offset = grid_->verticalHeader()->offset();
+    if (verticalHeader()->offset() == offset) return;
+    verticalHeader()->setOffset(offset);
+    viewport()->update();
+  }
+
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    FollowRows();
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QTableView::scrollContentsBy(dx, dy);
+    FollowRows();
+  }
+
+ private:
+  QTableView* grid_;
+};
+
+ResultGridView::ResultGridView() : fixed_(new FixedColumnView(this)) {
   fixed_->setObjectName(QStringLiteral("ResultGridFixedColumn"));
   fixed_->setFocusPolicy(Qt::NoFocus);
   fixed_->setFrameShape(QFrame::NoFrame);
@@ -24,12 +50,7 @@ ResultGridView::ResultGridView() : fixed_(new QTableView(this)) {
   fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fixed_->hide();
-  // The grid leads: its rows set the overlay's, also once the overlay's
-  // range has caught up with a new size; the wheel over the overlay
-  // scrolls the grid.
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(), &QScrollBar::setValue);
-  connect(fixed_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] { fixed_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+  // The wheel over the overlay scrolls the grid.
   fixed_->viewport()->installEventFilter(this);
   horizontalHeader()->viewport()->installEventFilter(this);
   // Column 0 is as wide in both views, whichever header the user drags.
@@ -48,41 +69,40 @@ void ResultGridView::setModel(QAbstractItemModel* model) {
   Follow();
 }
 
-void ResultGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  if (!HasFixedColumn() || !index.isValid()) {
-    QTableView::scrollTo(index, hint);
-    return;
-  }
-  // Up and down as the table does; sideways in whole columns here.
-  QScrollBar* bar = horizontalScrollBar();
-  const int value = bar->value();
-  {
-    const QSignalBlocker sideways(bar);
-    QTableView::scrollTo(index, hint);
-    bar->setValue(value);
-  }
-  if (index.column() > 0) bar->setValue(ValueShowing(index.column(), value));
-}
-
-void ResultGridView::WidenFixedColumnToValues() {
+void ResultGridView::WidenColumnsToValues() {
   QAbstractItemModel* m = model();
   if (!m || m->columnCount() == 0) return;
+  int leastRoom = 0;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const int needed = WidthOfValues(c);
+    if (needed > columnWidth(c)) setColumnWidth(c, needed);
+    if (c > 0) leastRoom = std::max(leastRoom, needed);
+  }
+  Cells().SetLeastRoom(leastRoom);
+  // The least grid shows one row of them whole, scroll bars and all.
+  const int frames = 2 * frameWidth();
+  setMinimumSize(frames + verticalScrollBar()->sizeHint().width() + columnWidth(0) + leastRoom,
+                 frames + horizontalHeader()->sizeHint().height() + verticalHeader()->defaultSectionSize() +
+                     horizontalScrollBar()->sizeHint().height());
+}
+
+int ResultGridView::WidthOfValues(int column) {
+  QAbstractItemModel* m = model();
   // The delegate's width of the text that the font makes widest.
   const QFontMetrics metrics(font());
   int widestRow = -1, widest = -1;
   for (int r = 0; r < m->rowCount(); ++r) {
-    const int advance = metrics.horizontalAdvance(m->index(r, 0).data().toString());
+    const int advance = metrics.horizontalAdvance(m->index(r, column).data().toString());
     if (advance > widest) {
       widest = advance;
       widestRow = r;
     }
   }
-  if (widestRow < 0) return;
+  if (widestRow < 0) return 0;
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  const QModelIndex index = m->index(widestRow, 0);
-  const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
-  if (needed > columnWidth(0)) setColumnWidth(0, needed);
+  const QModelIndex index = m->index(widestRow, column);
+  return itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
 }
 
 bool ResultGridView::eventFilter(QObject* watched, QEvent* event) {
@@ -95,21 +115,7 @@ bool ResultGridView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ResultGridView::updateGeometries() {
-  QScrollBar* bar = horizontalScrollBar();
-  const int value = bar->value();
-  // The table counts its sideways range as if no column were fixed and may
-  // cut the value to it: the range of whole columns right of the fixed
-  // column replaces it, and the value comes back within it.
-  QTableView::updateGeometries();
-  if (HasFixedColumn()) {
-    const int last = LastScrollValue();
-    const int columns = model()->columnCount();
-    bar->setRange(0, last);
-    bar->setPageStep(std::max(1, columns - 1 - last));
-    bar->setSingleStep(1);
-    bar->setValue(value);
-    ApplyScrollValue();
-  }
+  WholeCellGrid::updateGeometries();
   Place();
 }
 
@@ -119,12 +125,8 @@ void ResultGridView::resizeEvent(QResizeEvent* event) {
 }
 
 void ResultGridView::scrollContentsBy(int dx, int dy) {
-  if (!HasFixedColumn()) {
-    QTableView::scrollContentsBy(dx, dy);
-    return;
-  }
-  QTableView::scrollContentsBy(0, dy);
-  if (dx != 0) ApplyScrollValue();
+  WholeCellGrid::scrollContentsBy(dx, dy);
+  fixed_->FollowRows();
 }
 
 bool ResultGridView::HasFixedColumn() const { return !fixed_->isHidden(); }
@@ -140,6 +142,7 @@ void ResultGridView::Follow() {
   fixed_->verticalHeader()->setMinimumSectionSize(rowHeight);
   fixed_->verticalHeader()->setDefaultSectionSize(rowHeight);
   fixed_->setVisible(columns > 1);
+  Cells().SetFixedColumns(columns > 1 ? 1 : 0);
   Place();
 }
 
@@ -148,43 +151,7 @@ void ResultGridView::Place() {
   QHeaderView* header = horizontalHeader();
   fixed_->horizontalHeader()->setFixedHeight(header->height());
   fixed_->setGeometry(viewport()->x(), header->y(), columnWidth(0), header->height() + viewport()->height());
-}
-
-int ResultGridView::Room() const { return viewport()->width() - columnWidth(0); }
-
-int ResultGridView::LastScrollValue() const {
-  // As many columns from the last one back as fit whole, at least one.
-  const int columns = model() ? model()->columnCount() : 0;
-  int room = Room(), fitting = 0;
-  for (int c = columns - 1; c >= 1; --c) {
-    room -= columnWidth(c);
-    if (room < 0) break;
-    ++fitting;
-  }
-  return std::max(0, columns - 1 - std::max(fitting, 1));
-}
-
-int ResultGridView::OffsetOf(int value) const {
-  const int columns = model() ? model()->columnCount() : 0;
-  if (columns < 2) return 0;
-  const QHeaderView* header = horizontalHeader();
-  return header->sectionPosition(std::clamp(value, 0, columns - 2) + 1) - header->sectionPosition(1);
-}
-
-void ResultGridView::ApplyScrollValue() {
-  QHeaderView* header = horizontalHeader();
-  const int offset = OffsetOf(horizontalScrollBar()->value());
-  if (header->offset() == offset) return;
-  header->setOffset(offset);
-  viewport()->update();
-}
-
-int ResultGridView::ValueShowing(int column, int value) const {
-  if (column <= value) return column - 1;  // left of the first shown: it becomes the first
-  const QHeaderView* header = horizontalHeader();
-  const int right = header->sectionPosition(column) + columnWidth(column);
-  while (value < column - 1 && right - header->sectionPosition(value + 1) > Room()) ++value;
-  return value;
+  fixed_->FollowRows();
 }
 
 bool ResultGridView::EdgeDragToFixedColumn(QEvent* event) {

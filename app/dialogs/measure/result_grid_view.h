@@ -1,26 +1,33 @@
 // The result window's grid with its fixed column in view. Column 0 is shown
 // a second time by a narrow view of its own laid over the grid's left edge:
-// it scrolls up and down with the grid but never sideways, as a string
-// grid's fixed column. The grid keeps column 0 beneath it, so that the
-// model's columns stay the table's columns. A table of column 0 alone has no
-// fixed column.
+// it follows the grid's rows exactly but never scrolls sideways, as a
+// string grid's fixed column. The grid keeps column 0 beneath it, so that
+// the model's columns stay the table's columns. A table of column 0 alone
+// has no fixed column.
 //
-// Sideways the grid scrolls by whole columns, as a string grid does: scroll
-// value v shows column v + 1 first, starting exactly at the fixed column's
-// right edge, so that no column ever stands partly beneath it; the last
-// value shows the last column whole where the room allows. A current cell
-// brought into view comes out clear of the fixed column. Column 0 can be
-// resized from either header; the other view follows.
+// The grid scrolls by whole cells both ways (WholeCellGrid), sideways from
+// the fixed column's right edge. Every column is at least as wide as its
+// widest value; column 0 never takes the room that the widest of the others
+// needs, and no other column is wider than the room right of it, so every
+// value and every column's resize edge can be brought into view at any size
+// the window allows. Column 0 can be resized from either header; the other
+// view follows.
 #pragma once
 #include <QTableView>
 
-class ResultGridView : public QTableView {
+#include "mvdialogs/wholecellgrid.h"
+
+class FixedColumnView;
+
+class ResultGridView : public mvdlg::WholeCellGrid<QTableView> {
  public:
   ResultGridView();
   void setModel(QAbstractItemModel* model) override;
-  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-  // Widens column 0 to its widest text when that needs more than its width.
-  void WidenFixedColumnToValues();
+  // Widens each column that is narrower than its widest text to it, and
+  // keeps the room that the widest of the other columns then needs right
+  // of column 0. The grid's least size shows column 0 and that room, and
+  // one row.
+  void WidenColumnsToValues();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,25 +41,17 @@ class ResultGridView : public QTableView {
   // 0 alone, as wide and with rows as high as the grid's.
   void Follow();
   // Over column 0 where it stands unscrolled, header included, down to the
-  // bottom of the grid's viewport.
+  // bottom of the grid's viewport; its rows where the grid's are.
   void Place();
-  // The scroll range in whole columns and the header offset of the scroll
-  // bar's value.
-  int LastScrollValue() const;
-  int OffsetOf(int value) const;
-  void ApplyScrollValue();
-  // The scroll value nearest to `value` that shows `column` whole, or as
-  // the first column when it is wider than the room.
-  int ValueShowing(int column, int value) const;
-  // The width right of the fixed column.
-  int Room() const;
+  // The width that shows the widest text of `column` whole.
+  int WidthOfValues(int column);
   // Scrolled sideways, the grid's header has a hidden column's edge just
   // right of the fixed column, where the fixed column's own edge is seen: a
   // drag there goes to the fixed column's header. true for a mouse event it
   // took.
   bool EdgeDragToFixedColumn(QEvent* event);
 
-  QTableView* fixed_;
+  FixedColumnView* fixed_;
   bool edgeDrag_ = false;  // a drag from the grid's header goes to the fixed column's
   int edgeShift_ = 0;      // from the grid's header to the fixed column's, sideways
 };

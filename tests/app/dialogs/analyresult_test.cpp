@@ -682,6 +682,19 @@ void ExpectCurrentCellWhole(const TFormAnalyResult& w) {
   }
 }
 
+// A drag with the left button from `from` to `to` over `target`.
+void DragMouse(QWidget* target, QPoint from, QPoint to) {
+  auto send = [target](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, p, target->mapToGlobal(p), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+  };
+  send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+}
+
 // At every window width and every sideways scroll value, and after End and
 // a wider window, no column is cut under the fixed column; the last value
 // shows the last column whole.
@@ -743,6 +756,13 @@ TEST_F(Measure, TheGridScrollsSidewaysByWholeColumnsRightOfTheFixedColumn) {
   }
 }
 
+// The width a cell of `grid` needs to show `text` whole: the text and the
+// margins beside it.
+int WidthOfText(const QTableView* grid, const QString& text) {
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  return grid->fontMetrics().horizontalAdvance(text) + margin;
+}
+
 // Column 0 is at least its designed 40 pixels and wide enough for its
 // widest value, so no coordinate is cut short; both headers resize it, the
 // fixed column following.
@@ -751,10 +771,8 @@ TEST_F(Measure, ColumnZeroFitsItsWidestValueAndCanBeResized) {
   WideProjection wide(Ini());
   EXPECT_EQ(features.w.ResultGrid->columnWidth(0), 40) << "levels up to 255 fit the designed width";
   QTableView* grid = wide.w.ResultGrid;
-  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
   for (const char* text : {"11999", "10000", "8888"})
-    EXPECT_LE(grid->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + margin, grid->columnWidth(0) - 1)
-        << text << " would be cut";
+    EXPECT_LE(WidthOfText(grid, QString::fromLatin1(text)), grid->columnWidth(0) - 1) << text << " would be cut";
   Press(Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(Current(wide.w), Cell(11999, 4));
   ExpectNoColumnCutByTheFixedColumn(wide.w);
@@ -786,16 +804,8 @@ TEST_F(Measure, ColumnZeroFitsItsWidestValueAndCanBeResized) {
       SCOPED_TRACE(d.what);
       g->horizontalScrollBar()->setValue(d.scroll);
       ASSERT_EQ(g->horizontalScrollBar()->value(), d.scroll);
-      auto send = [&d](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, p, d.target->mapToGlobal(p), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(d.target, &e);
-      };
-      const QPoint from(g->columnWidth(0) + d.x, fixedHeader->height() / 2), to = from + QPoint(30, 0);
-      send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-      send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-      send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-      send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-      QCoreApplication::processEvents();
+      const QPoint from(g->columnWidth(0) + d.x, fixedHeader->height() / 2);
+      DragMouse(d.target, from, from + QPoint(30, 0));
       want += 30;
       EXPECT_EQ(g->columnWidth(0), want) << "dragging the fixed column's edge";
       ExpectNoColumnCutByTheFixedColumn(*w);
@@ -807,6 +817,99 @@ TEST_F(Measure, ColumnZeroFitsItsWidestValueAndCanBeResized) {
     QCoreApplication::processEvents();
     EXPECT_EQ(FixedColumn(*w)->columnWidth(0), before + 80);
     ExpectNoColumnCutByTheFixedColumn(*w);
+  }
+}
+
+// --- Every value readable ----------------------------------------------------
+
+// Every value of `w` can be brought into view whole: each column's widest
+// text fits it, and brought into view the column shows whole right of the
+// fixed column with its resize edge inside the grid; the fixed column
+// (column 0, always in view) leaves its own edge inside too.
+void ExpectEveryValueReadable(const TFormAnalyResult& w) {
+  QTableView* grid = w.ResultGrid;
+  const QAbstractItemModel* m = grid->model();
+  const int width = grid->viewport()->width();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    int widest = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+      widest = std::max(widest, WidthOfText(grid, m->index(r, c).data().toString()));
+    const QModelIndex top = m->index(grid->rowAt(0), c);
+    grid->scrollTo(top);
+    const QRect cell = c == 0 ? QRect(0, 0, grid->columnWidth(0) - 1, 1) : grid->visualRect(top);
+    const std::string title = m->headerData(c, Qt::Horizontal).toString().toStdString();
+    EXPECT_LE(widest, cell.width()) << title << ": its widest value is cut";
+    EXPECT_GE(cell.left(), c == 0 ? 0 : grid->columnWidth(0)) << title << " stands under the fixed column";
+    EXPECT_LT(cell.right() + 1, width) << title << ": its value or its resize edge lies past the grid's edge";
+  }
+}
+
+// A column dragged wider than the room right of the fixed column (傾き(重心)
+// to 700 pixels in a 560-pixel window) is held to the room, so End shows it
+// whole, its value in view; column 0 dragged past the window's right edge
+// leaves the room that the widest other column needs, and its resize edge
+// stays where the mouse reaches it: a drag from there narrows it again, and
+// the other columns grow back. A narrower window applies both again.
+TEST_F(Measure, ColumnsDraggedWideKeepEveryValueInView) {
+  KeyedWindow k(true, Ini());
+  TFormAnalyResult& w = k.w;
+  QTableView* grid = w.ResultGrid;
+  QHeaderView* header = grid->horizontalHeader();
+  const int last = grid->model()->columnCount() - 1;
+  ASSERT_EQ(grid->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("傾き(重心)"));
+  w.resize(560, w.height());
+  QCoreApplication::processEvents();
+  const int room = grid->viewport()->width() - grid->columnWidth(0);
+  Press(Qt::Key_End);
+  const int edge = header->sectionViewportPosition(last) + header->sectionSize(last) - 1;
+  DragMouse(header->viewport(), QPoint(edge, header->height() / 2), QPoint(edge + 620, header->height() / 2));
+  EXPECT_EQ(grid->columnWidth(last), room) << "傾き(重心) is not held to the room";
+  Press(Qt::Key_Home);
+  Press(Qt::Key_End);
+  ExpectCurrentCellWhole(w);
+  ExpectEveryValueReadable(w);
+
+  std::vector<int> widths;
+  for (int c = 1; c <= last; ++c) widths.push_back(grid->columnWidth(c));
+  QHeaderView* fixedHeader = FixedColumn(w)->horizontalHeader();
+  const QPoint fixedEdge(grid->columnWidth(0) - 1, fixedHeader->height() / 2);
+  DragMouse(fixedHeader->viewport(), fixedEdge, QPoint(650, fixedEdge.y()));
+  EXPECT_LT(grid->columnWidth(0), grid->viewport()->width()) << "column 0's resize edge left the window";
+  EXPECT_GT(grid->columnWidth(0), 200) << "column 0 did not follow the drag";
+  ExpectNoColumnCutByTheFixedColumn(w);
+  ExpectEveryValueReadable(w);
+  grid->horizontalScrollBar()->setValue(0);
+  DragMouse(fixedHeader->viewport(), QPoint(grid->columnWidth(0) - 1, fixedEdge.y()), QPoint(99, fixedEdge.y()));
+  EXPECT_EQ(grid->columnWidth(0), 100) << "column 0's resize edge could not be reached";
+  for (int c = 1; c < last; ++c)
+    EXPECT_EQ(grid->columnWidth(c), widths[static_cast<size_t>(c - 1)]) << "column " << c << " did not grow back";
+
+  DragMouse(fixedHeader->viewport(), QPoint(99, fixedEdge.y()), QPoint(650, fixedEdge.y()));
+  w.resize(w.minimumSizeHint().width(), w.height());
+  QCoreApplication::processEvents();
+  ExpectNoColumnCutByTheFixedColumn(w);
+  ExpectEveryValueReadable(w);
+}
+
+// Every value of both views is readable from the window's least size up,
+// also sums of ten digits and coordinates of five.
+TEST_F(Measure, EveryValueIsReadableAtEveryWindowSize) {
+  Owner owner;
+  std::vector<uint32_t> big(12000, 0xFFFFFFF0u);
+  TFormAnalyResult sums(owner.handle(), Ini());
+  sums.ShowLocation(tag_ANALYLOCPRM{0xF, {big.data(), big.data(), big.data(), big.data()}, 0, 0, 12000, 12000});
+  mvtest::Activate(&sums);
+  KeyedWindow features(true, Ini());
+  for (TFormAnalyResult* w : {&sums, &features.w}) {
+    SCOPED_TRACE(w->Kind() == TFormAnalyResult::View::Color ? "特徴量" : "投影値");
+    const QSize least = w->minimumSizeHint();
+    for (QSize size : {least, least + QSize(1, 1), least + QSize(45, 10), QSize(560, 420)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+      w->resize(size);
+      QCoreApplication::processEvents();
+      ASSERT_GE(w->ResultGrid->viewport()->height(), w->ResultGrid->rowHeight(0)) << "no row shows whole";
+      ExpectEveryValueReadable(*w);
+    }
   }
 }
 

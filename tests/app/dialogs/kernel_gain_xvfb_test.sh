@@ -60,10 +60,8 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
-xdotool key alt+s End                                   # 51 x 51
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab     # the fill box
-xdotool key ctrl+a; xdotool type 1; xdotool key alt+t   # every cell 1
+dialog=\$(mv_kernel_dialog_51 img.bmp)
+mv_kernel_fill 1
 xdotool key alt+e Down                                  # gain correction on
 # The dialog takes the keys at its own pace: its boxes are read until the
 # gain shows (a busy machine may need several looks).

@@ -24,8 +24,7 @@ cat > "$work/run.sh" <<SH
 set -euo pipefail
 source "$support/xvfb_session.sh"
 mv_start_program "$work/bin/$(basename "$program")" "$work/img.bmp"
-dialog=\$(mv_keys_until_visible img.bmp alt+p g c "カスタムフィルタ オプション")
-xdotool key alt+s End                   # 51 x 51
+dialog=\$(mv_kernel_dialog_51 img.bmp)
 xdotool key shift+Tab shift+Tab space   # the open button
 mv_type_path "開く" "$work/k26.txt"
 mv_focus "カスタムフィルタ オプション"

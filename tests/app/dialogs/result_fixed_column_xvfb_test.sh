@@ -6,7 +6,11 @@
 # the first Down moves the current cell (the highlighted cell) one row down,
 # where on a check box it would only move the focus. Then End goes to the
 # last of the 22 columns: the grid scrolls sideways, and the strip of the
-# fixed column (画素値 and the row numbers) must show exactly as before.
+# fixed column (画素値 and the row numbers) must show exactly as before;
+# the header draws the edge between 画素値 and 面積. Then the window is made
+# 452 and 430 pixels high and Ctrl+End goes to the last row: the top row
+# shown must stand whole right below the header, in the grid and in the
+# fixed column, and the last row whole above the scroll bar.
 # Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
@@ -28,27 +32,25 @@ xdotool key Down
 mv_settled_shot "\$result" down opened
 xdotool key End
 mv_settled_shot "\$result" end down
+xdotool windowsize "\$result" 560 452
+xdotool key ctrl+End
+mv_settled_shot "\$result" h452 end
+xdotool windowsize "\$result" 560 430
+xdotool key ctrl+Home ctrl+End
+mv_settled_shot "\$result" h430 h452
 SH
 mv_xvfb_run "$work/run.sh"
-/usr/bin/python3 - "$work" <<'PY'
+/usr/bin/python3 - "$support" "$work" <<'PY'
 import sys
 import numpy as np
-from PIL import Image
-from scipy import ndimage
+sys.path.insert(0, sys.argv[1])
+import grid_shot
+from grid_shot import WHITE, current_cell, edge_line, first_whole_cell
+
 
 def shot(name):
-    return np.asarray(Image.open("%s/%s.ppm" % (sys.argv[1], name)).convert("RGB")).astype(np.int32)
+    return grid_shot.shot(sys.argv[2], name)
 
-def current_cell(picture):
-    # The current cell is the largest solid block of the selection colour
-    # (a saturated one: the rest of the window is grey); a focus frame is a
-    # line and no block. Its top, bottom, left and right.
-    solid = ndimage.binary_erosion(picture.max(axis=-1) - picture.min(axis=-1) > 60, np.ones((5, 5), bool))
-    labels, count = ndimage.label(solid)
-    if count == 0:
-        sys.exit("no current cell shows in the grid")
-    ys, xs = np.nonzero(labels == 1 + np.argmax(ndimage.sum(solid, labels, range(1, count + 1))))
-    return ys.min(), ys.max(), xs.min(), xs.max()
 
 opened, down, end = shot("opened"), shot("down"), shot("end")
 top0, _, left0, _ = current_cell(opened)
@@ -68,5 +70,25 @@ if not np.array_equal(down[strip], end[strip]):
     sys.exit("the fixed column scrolled away at End (rows %d..%d of the strip changed)" % (rows[0], rows[-1]))
 if not (down[strip][top1:bottom1 + 1].sum(axis=-1) < 300).any():
     sys.exit("no row number shows beside the current row")
-print("the grid opened with the keyboard, and End kept the fixed column in view")
+# The header's edge after the fixed column, as after 面積 (the current
+# cell's column when the window opened), a few rows above the first row.
+rows = slice(top0 - 8, top0 - 3)
+if not edge_line(opened, current_cell(opened)[3] + 1, rows):
+    sys.exit("the header shows no edge after 面積 either: the picture is not the one expected")
+if not edge_line(opened, left0 - 1, rows):
+    sys.exit("the header shows no edge between the fixed column (画素値) and 面積")
+for name in ("h452", "h430"):
+    last = shot(name)
+    cell = current_cell(last)
+    top, bottom, left, right = cell
+    y = first_whole_cell(last, cell, False, WHITE, name + ", the grid")
+    # Column 0's cells have the button face; left of their numbers it shows.
+    fixed = (top, bottom, 3, 10)
+    y_fixed = first_whole_cell(last, fixed, False, last[top + 1, 3], name + ", the fixed column")
+    if y_fixed != y:
+        sys.exit("%s: the fixed column's top row starts at %d, the grid's at %d" % (name, y_fixed, y))
+    if not np.array_equal(last[bottom + 1, left:right + 1], last[top - 1, left:right + 1]):
+        sys.exit("%s: the last row, current after Ctrl+End, is cut at the bottom" % name)
+print("the grid opened with the keyboard, End kept the fixed column in view, its header edge shows, and "
+      "after Ctrl+End at 452 and 430 pixels the top and last rows showed whole")
 PY
