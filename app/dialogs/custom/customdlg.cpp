@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,9 +64,30 @@ bool IsTabKey(const QKeyEvent* event, bool* forward) {
 // last (first) cell instead of wrapping round. Ctrl+Tab and Ctrl+Shift+Tab
 // leave it at once from any cell. Tab into the grid starts on its first
 // cell, Shift+Tab into it on its last, so the whole kernel is walked.
+//
+// Each column is as wide as its widest coefficient, and at least as wide as
+// a cell of a few digits, so that a value typed or loaded with many digits
+// (1/9 shows as 0.1111111111111111) reads whole. A change of cell texts fits
+// the columns once the event loop turns, however many cells changed.
 class KernelGridView : public mvdlg::WholeCellGrid<QTableWidget> {
  public:
-  using WholeCellGrid::WholeCellGrid;
+  static constexpr int kLeastCellWidth = 40;
+
+  explicit KernelGridView(QWidget* parent) : WholeCellGrid(parent) {
+    horizontalHeader()->setDefaultSectionSize(kLeastCellWidth);
+    connect(this, &QTableWidget::itemChanged, this, [this] {
+      if (fitQueued_) return;
+      fitQueued_ = true;
+      QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        FitColumnsToValues();
+      });
+    });
+  }
+
+  void FitColumnsToValues() {
+    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, std::max(kLeastCellWidth, sizeHintForColumn(c)));
+  }
 
   // Whether Tab that way (with `modifiers`) takes the focus out of the grid.
   bool TabLeaves(bool forward, Qt::KeyboardModifiers modifiers) const {
@@ -100,6 +122,9 @@ class KernelGridView : public mvdlg::WholeCellGrid<QTableWidget> {
     }
     WholeCellGrid::focusInEvent(event);
   }
+
+ private:
+  bool fitQueued_ = false;
 };
 
 // The cells' editor as the standard delegate makes it, announced once made.
@@ -147,12 +172,11 @@ TCustomOptDlg::TCustomOptDlg(HWINDOW owner) : TRecordOptDlg(owner, QStringLitera
                            QAbstractItemView::AnyKeyPressed);
   OprGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   OprGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  OprGrid->horizontalHeader()->setDefaultSectionSize(40);
   OprGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   OprGrid->verticalHeader()->setDefaultSectionSize(20);
   OprGrid->verticalHeader()->setFixedWidth(28);
   // At least seven cells each way; the grid grows with the dialog and scrolls.
-  OprGrid->setMinimumSize(28 + 7 * 40 + 24, 24 + 7 * 20 + 24);
+  OprGrid->setMinimumSize(28 + 7 * KernelGridView::kLeastCellWidth + 24, 24 + 7 * 20 + 24);
   OprGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   Label6 = Named(new QLabel(QStringLiteral("全てに")), "Label6");
   FillEdit = Named(new QLineEdit(QStringLiteral("0")), "FillEdit");
@@ -293,6 +317,7 @@ void TCustomOptDlg::ShowGrid() {
         OprGrid->setItem(y + n_, x + n_, new QTableWidgetItem(text));
     }
   }
+  static_cast<KernelGridView*>(OprGrid)->FitColumnsToValues();
 }
 
 void TCustomOptDlg::ReadGrid() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -294,3 +295,47 @@ TEST(EveryGrid, EveryHeaderEdgeIsDrawn) {
 }
 
 }  // namespace
+
+// A coefficient with many digits reads whole in the kernel grid: its column
+// widens to it, whether the fill button or the cell's editor set it, and
+// narrows again to a cell of a few digits when the long values go.
+TEST(EveryGrid, KernelColumnsWidenToTheirLongestCoefficient) {
+  using Shown = mvtest::ShownDialog<TCustomOptDlg, tag_CUSTOMPRM>;
+  Shown s(mvtest::OptCommon(25), tag_CUSTOMPRM{});
+  QTableWidget* g = s.dlg.OprGrid;
+  s.dlg.resize(s.dlg.minimumSizeHint());
+  mvtest::Settle();
+  const int narrow = g->columnWidth(0);
+  // The room the item view leaves around a text before it cuts it short.
+  const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+  auto expectWhole = [&](int column, const QString& text) {
+    EXPECT_GE(g->columnWidth(column), g->fontMetrics().horizontalAdvance(text) + margins)
+        << "column " << column << " cuts " << text.toStdString();
+  };
+
+  const QString ninth = QStringLiteral("0.1111111111111111");
+  s.dlg.FillEdit->setText(ninth);
+  s.dlg.FillButton->click();
+  mvtest::Settle();
+  ASSERT_EQ(g->item(0, 0)->text(), ninth);
+  for (int c = 0; c < g->columnCount(); ++c) expectWhole(c, ninth);
+
+  s.dlg.FillEdit->setText(QStringLiteral("1"));
+  s.dlg.FillButton->click();
+  mvtest::Settle();
+  EXPECT_EQ(g->columnWidth(7), narrow);
+
+  const QString typed = QStringLiteral("-12345.678901");
+  const QModelIndex cell = g->model()->index(3, 7);
+  g->setCurrentIndex(cell);
+  g->edit(cell);
+  auto* editor = g->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  mvtest::Settle();
+  ASSERT_EQ(g->item(3, 7)->text(), typed);
+  expectWhole(7, typed);
+  EXPECT_EQ(g->columnWidth(8), narrow);
+}
