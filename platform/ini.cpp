@@ -1,6 +1,7 @@
-// The INI cache: per file, the text last read from the disk and this
-// process's pending changes. A read sees the disk with the changes on top; a
-// flush lays the changes over the file as it is then and saves the result.
+// The INI cache: per file, the text last read from the disk, this process's
+// pending changes and what it last knew each key to hold. A read sees the
+// disk with the changes on top; a flush lays the changes over the file as it
+// is then and saves the result.
 #include "mvplatform/ini.h"
 
 #include <fcntl.h>
@@ -179,7 +180,7 @@ class IniCache {
         return Fail(file, incomplete.LeftIncomplete());
       }
     }
-    file.pending.clear();
+    file.pending.Saved(*disk, saved);
     file.saveError = 0;
     file.disk = saved;
     file.view = std::move(saved);
@@ -198,12 +199,18 @@ IniCache& cache() {
 
 bool valid(const char* s) { return s != nullptr && *s != '\0'; }
 
-std::optional<std::string> lookUp(const char* path, const char* section, const char* key) {
+// The key's text; `missingReadsAs` is what the caller takes a missing key for.
+std::optional<std::string> lookUp(const char* path, const char* section, const char* key,
+                                  std::string_view missingReadsAs) {
   if (!valid(path) || section == nullptr || key == nullptr) return std::nullopt;
-  return cache().WithFile(path, [&](CachedFile& f) { return f.view.Get(section, key); });
+  return cache().WithFile(path, [&](CachedFile& f) {
+    f.pending.NoteRead(f.disk, section, key, missingReadsAs);
+    return f.view.Get(section, key);
+  });
 }
 
-int recordChange(const char* path, const char* section, const char* key, std::optional<std::string_view> value) {
+int recordChange(const char* path, const char* section, const char* key, const mvini::WrittenValue& value) {
+  if (!valid(path) || !valid(section) || !valid(key)) return -1;
   return cache().WithFile(path, [&](CachedFile& f) {
     f.pending.Record(f.disk, f.view, section, key, value);
     return 0;
@@ -212,40 +219,47 @@ int recordChange(const char* path, const char* section, const char* key, std::op
 }  // namespace
 
 int IniGetInt(const char* path, const char* section, const char* key, int defaultValue) {
-  auto value = lookUp(path, section, key);
+  auto value = lookUp(path, section, key, std::to_string(defaultValue));
   if (!value || value->empty()) return defaultValue;
   return ParseLeadingInt(value->c_str());
 }
 
 double IniGetDouble(const char* path, const char* section, const char* key, double defaultValue) {
-  auto value = lookUp(path, section, key);
+  auto value = lookUp(path, section, key, FormatDoubleC(defaultValue));
   if (!value) return defaultValue;
   double d = ParseDoubleC(value->c_str(), nullptr);
   return std::isfinite(d) ? d : defaultValue;
 }
 
 std::string IniGetString(const char* path, const char* section, const char* key, const char* defaultValue) {
-  auto value = lookUp(path, section, key);
-  if (value) return *value;
-  return defaultValue ? defaultValue : "";
+  const char* missing = defaultValue ? defaultValue : "";
+  auto value = lookUp(path, section, key, missing);
+  return value ? *value : missing;
 }
 
 int IniWriteString(const char* path, const char* section, const char* key, const char* value) {
+  if (value == nullptr) return -1;
+  return recordChange(path, section, key, {value, mvini::ValueForm::Text});
+}
+
+int IniWriteDefault(const char* path, const char* section, const char* key, const char* value) {
   if (!valid(path) || !valid(section) || !valid(key) || value == nullptr) return -1;
-  return recordChange(path, section, key, value);
+  return cache().WithFile(path, [&](CachedFile& f) {
+    f.pending.RecordDefault(f.disk, f.view, section, key, value);
+    return 0;
+  });
 }
 
 int IniDeleteKey(const char* path, const char* section, const char* key) {
-  if (!valid(path) || !valid(section) || !valid(key)) return -1;
-  return recordChange(path, section, key, std::nullopt);
+  return recordChange(path, section, key, {std::nullopt, mvini::ValueForm::Text});
 }
 
 int IniWriteInt(const char* path, const char* section, const char* key, int value) {
-  return IniWriteString(path, section, key, std::to_string(value).c_str());
+  return recordChange(path, section, key, {std::to_string(value), mvini::ValueForm::Int});
 }
 
 int IniWriteDouble(const char* path, const char* section, const char* key, double value) {
-  return IniWriteString(path, section, key, FormatDoubleC(value).c_str());
+  return recordChange(path, section, key, {FormatDoubleC(value), mvini::ValueForm::Double});
 }
 
 int IniFlush(const char* path) { return valid(path) ? cache().Flush(path) : -1; }

@@ -23,15 +23,6 @@ bool sameAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A value as reading gives it back: a line end would split it into two
-// lines, so it becomes a space.
-std::string readBack(std::string_view value) {
-  std::string out(value);
-  for (char& c : out)
-    if (c == '\r' || c == '\n') c = ' ';
-  return out;
-}
-
 // The value of a key line (already trimmed) without one pair of enclosing quotes.
 std::string_view unquoted(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -43,7 +34,7 @@ std::string_view unquoted(std::string_view v) {
 // (blanks at either end, a pair of quotes around it) goes between quotes,
 // which reading takes off again.
 std::string storedValue(std::string_view value) {
-  std::string out = readBack(value);
+  std::string out = ReadBack(value);
   const bool blankEnd = !out.empty() && (trim(out).size() != out.size());
   const bool quoted = out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front();
   return blankEnd || quoted ? '"' + out + '"' : out;
@@ -51,6 +42,13 @@ std::string storedValue(std::string_view value) {
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) { return sameAsciiCase(trim(a), trim(b)); }
+
+std::string ReadBack(std::string_view value) {
+  std::string out(value);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
 
 IniDocument::Line IniDocument::ParseLine(std::string_view text) {
   Line line;
@@ -120,7 +118,7 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 
 bool IniDocument::Holds(std::string_view section, std::string_view key, std::string_view value) const {
   size_t i = FindKey(FindSection(section), key);
-  return i != npos && unquoted(lines_[i].value) == readBack(value);
+  return i != npos && unquoted(lines_[i].value) == ReadBack(value);
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -134,7 +132,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     return true;
   }
   if (size_t i = FindKey(start, keyName); i != npos) {
-    if (unquoted(lines_[i].value) == readBack(value)) return false;
+    if (unquoted(lines_[i].value) == ReadBack(value)) return false;
     // The key keeps the spelling it already has in the file.
     lines_[i] = ParseLine(lines_[i].name + "=" + storedValue(value));
     return true;

@@ -11,6 +11,10 @@ namespace mvini {
 // Section and key names: blanks at either end do not count, case does not.
 bool SameName(std::string_view a, std::string_view b);
 
+// A value as reading gives it back once written: a line end would split it
+// into two lines, so it becomes a space.
+std::string ReadBack(std::string_view value);
+
 class IniDocument {
  public:
   static IniDocument Parse(std::string_view text);

@@ -226,6 +226,92 @@ TEST_F(Ini, SettingTheValueAKeyHoldsLeavesNothingPending) {
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nk=33\n");
 }
 
+// A program writes every setting back at its end, whether its user changed
+// it or not. What this copy's user did not change since it read (or saved)
+// a key is no change: another program's value saved meanwhile stays, and a
+// copy that changed nothing writes nothing. The other program here writes
+// the file itself, between this copy's reads and its writes.
+TEST_F(Ini, WritingBackWhatThisCopyKnewLeavesWhatAnotherProgramSaved) {
+  const char* p = path.c_str();
+  struct Case {
+    const char* what;
+    std::string held;  // the file when this copy starts ("" for none)
+    std::function<void()> before;  // what this copy reads and writes first
+    std::string other;  // the file as the other program then leaves it
+    std::function<void()> after;  // what this copy writes at its end
+    std::string saved;  // the file after this copy's flush; "" for left alone
+  } cases[] = {
+      {"an integer read and written back", "[S]\nn=1\n", [&] { IniGetInt(p, "S", "n", 0); }, "[S]\nn=2\n",
+       [&] { IniWriteInt(p, "S", "n", 1); }, ""},
+      {"a double read and written back in its shortest text", "[S]\nd=1.50\n",
+       [&] { IniGetDouble(p, "S", "d", 0.0); }, "[S]\nd=1.50\nx=1\n", [&] { IniWriteDouble(p, "S", "d", 1.5); },
+       ""},
+      {"an integer with leading zeros read and written back", "[S]\nn=007\n", [&] { IniGetInt(p, "S", "n", 0); },
+       "[S]\nn=007\nx=1\n", [&] { IniWriteInt(p, "S", "n", 7); }, ""},
+      {"a text read and written back", "[S]\nt=a\n", [&] { IniGetString(p, "s", "T", ""); }, "[S]\nt=b\n",
+       [&] { IniWriteString(p, "S", "t", "a"); }, ""},
+      {"a key read as missing and written as its default, which the other program set", "[S]\n",
+       [&] { IniGetInt(p, "S", "n", 5); }, "[S]\nn=2\n", [&] { IniWriteInt(p, "S", "n", 5); }, ""},
+      {"a key read as missing and written as its default, still missing", "[S]\n",
+       [&] { IniGetDouble(p, "S", "d", 0.25); }, "[S]\nx=1\n", [&] { IniWriteDouble(p, "S", "d", 0.25); },
+       "[S]\nx=1\nd=0.25\n"},
+      {"a key read, deleted by the other program and written back", "[S]\nn=1\n",
+       [&] { IniGetInt(p, "S", "n", 0); }, "[S]\n", [&] { IniWriteInt(p, "S", "n", 1); }, ""},
+      {"a key read as missing and deleted", "[S]\n", [&] { IniGetInt(p, "S", "n", 0); }, "[S]\nn=2\n",
+       [&] { IniDeleteKey(p, "S", "n"); }, ""},
+      {"a change set back to the value read", "[S]\nn=1\n",
+       [&] {
+         IniGetInt(p, "S", "n", 0);
+         IniWriteInt(p, "S", "n", 3);
+       },
+       "[S]\nn=2\n", [&] { IniWriteInt(p, "S", "n", 1); }, ""},
+      {"a value saved by this copy and written again", "[S]\nn=1\n",
+       [&] {
+         IniWriteInt(p, "S", "n", 3);
+         IniFlush(p);
+       },
+       "[S]\nn=2\n", [&] { IniWriteInt(p, "S", "n", 3); }, ""},
+      {"a value derived where the other program has one", "[S]\n", [] {}, "[S]\nn=2\n",
+       [&] { IniWriteDefault(p, "S", "n", "3"); }, ""},
+      {"a value derived where the file has none", "", [] {}, "[S]\nx=1\n",
+       [&] { IniWriteDefault(p, "S", "n", "3"); }, "[S]\nx=1\nn=3\n"},
+      // The user's changes win over the other program's.
+      {"a changed integer", "[S]\nn=1\n", [&] { IniGetInt(p, "S", "n", 0); }, "[S]\nn=2\n",
+       [&] { IniWriteInt(p, "S", "n", 3); }, "[S]\nn=3\n"},
+      {"a key read as missing and set to another value", "[S]\n", [&] { IniGetInt(p, "S", "n", 5); },
+       "[S]\nn=2\n", [&] { IniWriteInt(p, "S", "n", 3); }, "[S]\nn=3\n"},
+      {"a key read and deleted", "[S]\nn=1\n", [&] { IniGetInt(p, "S", "n", 0); }, "[S]\nn=2\n",
+       [&] { IniDeleteKey(p, "S", "n"); }, "[S]\n"},
+      {"a key never read, judged against the disk", "[S]\nn=1\n", [] {}, "[S]\nn=2\n",
+       [&] { IniWriteInt(p, "S", "n", 1); }, "[S]\nn=1\n"},
+      {"a value the disk held when written, then changed back", "[S]\nn=1\n",
+       [&] {
+         IniGetInt(p, "S", "n", 0);
+         writeText(path, "[S]\nn=22\n");  // another length: read again, whatever the clock
+         IniWriteInt(p, "S", "n", 22);
+       },
+       "[S]\nn=22\n", [&] { IniWriteInt(p, "S", "n", 1); }, "[S]\nn=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IniDiscard(p);
+    std::filesystem::remove(path);
+    if (!c.held.empty()) writeText(path, c.held);
+    c.before();
+    writeText(path, c.other);
+    ASSERT_TRUE(mvtest::AgeFile(path));
+    const mvtest::FileStamp before = mvtest::StampOf(path);
+    c.after();
+    ASSERT_EQ(IniFlush(p), 0);
+    if (c.saved.empty()) {
+      EXPECT_EQ(mvtest::StampOf(path), before);
+      EXPECT_EQ(mvtest::ReadText(path), c.other);
+    } else {
+      EXPECT_EQ(mvtest::ReadText(path), c.saved);
+    }
+  }
+}
+
 namespace {
 // Keys A to F of section S as one process reads them, -1 where missing.
 using Reading = std::array<int, 6>;
@@ -291,6 +377,64 @@ TEST_F(Ini, TwoProcessesOverOneFileKeepEachOthersKeys) {
   ASSERT_EQ(IniFlush(p), 0);
   EXPECT_EQ(copyB.Run(kFlush), (Reading{6, 9, 5, -1, -1, 3}));
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=6\nB=9\nC=5\nF=3\n");
+}
+
+namespace {
+void WriteKeys(const char* path, const Reading& values) {
+  for (size_t i = 0; i < values.size(); ++i) IniWriteInt(path, "S", std::string(1, char('A' + i)).c_str(), values[i]);
+}
+}  // namespace
+
+// Two copies of the program that each write every setting back at their
+// end: the test is copy A, a child process copy B. Each keeps the keys the
+// other's user changed; where both users changed a key the later flush wins;
+// a copy whose user changed nothing since its last flush writes nothing.
+TEST_F(Ini, TwoCopiesWritingBackEverySettingKeepWhatTheOtherChanged) {
+  const char* p = path.c_str();
+  writeText(path, "[S]\nA=1\nB=1\nC=1\nD=1\nE=1\nF=1\n");
+  IniDiscard(p);
+  Reading mineB{};  // copy B's settings, in the child
+  enum Step { kStart, kClose, kCloseAgain, kChangeEAndClose };
+  mvtest::SteppedChild<int> copyB({
+      [&] {
+        mineB = ReadKeys(p);
+        return 0;
+      },
+      [&] {
+        mineB[0] = 2, mineB[2] = 2;  // its user changes A and C
+        WriteKeys(p, mineB);
+        return IniFlush(p);
+      },
+      [&] {
+        WriteKeys(p, mineB);
+        return IniFlush(p);
+      },
+      [&] {
+        mineB[4] = 5;
+        WriteKeys(p, mineB);
+        return IniFlush(p);
+      },
+  });
+  Reading mineA = ReadKeys(p);
+  ASSERT_EQ(copyB.Run(kStart), 0);
+  ASSERT_EQ(copyB.Run(kClose), 0);
+  mineA[3] = 3;  // this copy's user changes D
+  WriteKeys(p, mineA);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=1\nC=2\nD=3\nE=1\nF=1\n");
+
+  ASSERT_TRUE(mvtest::AgeFile(path));
+  const mvtest::FileStamp saved = mvtest::StampOf(path);
+  ASSERT_EQ(copyB.Run(kCloseAgain), 0);
+  EXPECT_EQ(mvtest::StampOf(path), saved);
+
+  mineA[4] = 4;
+  WriteKeys(p, mineA);
+  ASSERT_EQ(IniFlush(p), 0);
+  ASSERT_EQ(copyB.Run(kChangeEAndClose), 0);
+  WriteKeys(p, mineA);  // E=4 is what this copy saved: no change of its user
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=1\nC=2\nD=3\nE=5\nF=1\n");
 }
 
 TEST_F(Ini, FailedFlushKeepsTheWritesPending) {

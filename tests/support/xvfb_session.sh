@@ -43,6 +43,11 @@ Image.fromarray(255 - gray).save(sys.argv[2])
 PY
 }
 
+# mv_plugin_built: ends the test when the copied folder has no arithmetic plug-in.
+mv_plugin_built() {
+  test -f "$work/bin/UserFunc/MovraArithmeticFunc.mvl" || { echo "the plug-in is not built"; exit 1; }
+}
+
 # mv_beta_on: the copied program starts with the beta functions on, from a
 # program INI of its own (the copied folder's files may be links to the build's).
 mv_beta_on() {

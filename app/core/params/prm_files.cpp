@@ -1,7 +1,9 @@
 // The look-up-table files (one per record and channel) and the kernel file.
 // All numbers are little-endian; every write replaces its file through a
-// temporary file and a rename, so a failed write keeps the previous file,
-// and a file that already holds the bytes is left alone.
+// temporary file and a rename, so a failed write keeps the previous file.
+// A file that already holds the bytes is left alone, and so is one whose
+// bytes this store read or wrote last: writing back a table or kernel that
+// no one changed in this copy never goes over another copy's.
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -43,18 +45,37 @@ bool readUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& out) 
   return true;
 }
 
-// Replaces the file at `path` with `bytes` as WriteFileAtomic does, unless
-// it already holds exactly those bytes: a table or kernel that a run left as
-// it was keeps its file. 0, or -1 (errno tells why).
-int writeUnlessSame(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (FileHolds(path.c_str(), bytes.data(), bytes.size())) return 0;
-  return WriteFileAtomic(path.c_str(), bytes.data(), bytes.size());
-}
-
 size_t tableRoom(const tag_DEPTHPRM& record, int channel) {
   return std::min(static_cast<size_t>(std::max(record.LutBytes, 0)), MemSize(MemHandle(record.Lut[channel])));
 }
+
+// A channel's table as its file holds it.
+std::vector<uint8_t> tableBytes(const tag_DEPTHPRM& record, int channel) {
+  const auto* table = static_cast<const uint8_t*>(record.Lut[channel]);
+  std::vector<uint8_t> bytes(table, table + tableRoom(record, channel));
+  swapToOrFromLittle(bytes.data(), bytes.size(), record.OutBits == 16 ? 2 : 1);
+  return bytes;
+}
+
+// The kernel area as the kernel file holds it.
+std::vector<uint8_t> kernelBytes(const tag_CUSTOMPRM& record) {
+  std::vector<uint8_t> bytes(kKernelFileBytes);
+  std::memcpy(bytes.data(), record.Kernel, bytes.size());
+  swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
+  return bytes;
+}
 }  // namespace
+
+int clsMovraPrm::WriteKnownFile(const std::string& path, std::vector<uint8_t> bytes) {
+  auto known = knownFiles_.find(path);
+  if (known != knownFiles_.end() && known->second == bytes) return 0;
+  // A file that already holds the bytes is left alone too (its inode and time).
+  if (!FileHolds(path.c_str(), bytes.data(), bytes.size()) &&
+      WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) != 0)
+    return -1;
+  knownFiles_[path] = std::move(bytes);
+  return 0;
+}
 
 int clsMovraPrm::CreateLutFiles(const tag_DEPTHPRM& record) {
   if (record.LutBytes <= 0) return -201;
@@ -95,24 +116,22 @@ int clsMovraPrm::ReadLutFiles(tag_DEPTHPRM& record) {
   for (int c = 0; c < record.Channels && c < 4; ++c) {
     if (record.Lut[c] == nullptr) continue;
     std::vector<uint8_t> bytes;
-    if (!readUpTo(tableFileName(record, c), tableRoom(record, c), bytes)) return -301;
+    const std::string name = tableFileName(record, c);
+    if (!readUpTo(name, tableRoom(record, c), bytes)) return -301;
     swapToOrFromLittle(bytes.data(), bytes.size(), width);
     std::memcpy(record.Lut[c], bytes.data(), bytes.size());  // a short file fills the start only
+    knownFiles_[name] = tableBytes(record, c);
   }
   return 0;
 }
 
 int clsMovraPrm::WriteLutFiles(const tag_DEPTHPRM& record) {
   if (record.Valid == 0) return 0;
-  const size_t width = record.OutBits == 16 ? 2 : 1;
   for (int c = 0; c < record.Channels && c < 4; ++c) {
     if (record.Lut[c] == nullptr) continue;
-    std::vector<uint8_t> bytes(static_cast<uint8_t*>(record.Lut[c]),
-                               static_cast<uint8_t*>(record.Lut[c]) + tableRoom(record, c));
-    swapToOrFromLittle(bytes.data(), bytes.size(), width);
     const std::string name = tableFileName(record, c);
     const IncompleteWriteWatch incomplete;
-    if (writeUnlessSame(name, bytes) != 0) {
+    if (WriteKnownFile(name, tableBytes(record, c)) != 0) {
       WriteFailures.push_back({name, errno, incomplete.LeftIncomplete()});
       return -301;
     }
@@ -139,15 +158,13 @@ int clsMovraPrm::ReadCustomFile(tag_CUSTOMPRM& record) {
     return -301;
   }
   std::memcpy(record.Kernel, kernel, sizeof kernel);
+  knownFiles_[record.Name] = kernelBytes(record);
   return 0;
 }
 
 int clsMovraPrm::WriteCustomFile(const tag_CUSTOMPRM& record) {
-  std::vector<uint8_t> bytes(kKernelFileBytes);
-  std::memcpy(bytes.data(), record.Kernel, bytes.size());
-  swapToOrFromLittle(bytes.data(), bytes.size(), sizeof(double));
   const IncompleteWriteWatch incomplete;
-  if (writeUnlessSame(record.Name, bytes) == 0) return 0;
+  if (WriteKnownFile(record.Name, kernelBytes(record)) == 0) return 0;
   WriteFailures.push_back({record.Name, errno, incomplete.LeftIncomplete()});
   return -301;
 }

@@ -60,6 +60,7 @@ void clsMainProc::Start() {
     }
     placement_ = {form_->x(), form_->y(), form_->width(), form_->height(), 0};
   }
+  openedPlacement_ = placement_;
   form_->setAcceptDrops(true);
   BuildActionTable();
   BindActions(g_ChildProc);
@@ -93,7 +94,13 @@ void clsMainProc::Shutdown() {
   UnbindActions();
   if (g_Env && g_MovraPrm) g_Env->CloseUserFuncs(g_MovraPrm->UserCommon);
   if (g_ChildProc) g_ChildProc->UnhookWindows();
-  if (g_Env) IniWriteString(g_Env->IniPath.c_str(), "System", "Window", FormatPlacement(placement_).c_str());
+  if (g_Env) {
+    // A window its user did not move keeps the place stored, which may be
+    // another copy's by now; where none is stored it gets the one it opened at.
+    const std::string place = FormatPlacement(placement_);
+    const auto write = placement_ == openedPlacement_ ? IniWriteDefault : IniWriteString;
+    write(g_Env->IniPath.c_str(), "System", "Window", place.c_str());
+  }
 }
 
 void clsMainProc::UpdateCaption() {
@@ -137,6 +144,9 @@ tag_FILEINFO clsMainProc::FileInfoOf(const std::string& path) {
 }
 
 void clsMainProc::OnStartup(const std::string& firstArgument) {
+  // Where the window stands once shown: a place the window system gave it
+  // as it showed it is no move of its user's.
+  openedPlacement_ = placement_;
   SetupImageChannel();
   UpdateHistoryMenu();
   if (!firstArgument.empty()) OpenFile(0, FileInfoOf(firstArgument));

@@ -13,10 +13,16 @@
 // deleted meanwhile stay as it left them, and where both changed a key the
 // later flush wins, as writing each key at once would.
 //
-// A file is written only when its text changes: setting a key to the value
-// it reads as on the disk leaves nothing pending (and takes back an earlier
-// change of it), and a flush whose text is what the file holds now writes
-// nothing (the file keeps its inode and time).
+// Only what this process's user changed is a change. For each key it read or
+// saved, the process keeps what it knew the key to hold (a missing key: the
+// reader's default). Writing a key back with that value, as read by the
+// writer's form (the double "1.50" holds 1.5), leaves nothing pending and
+// takes back an earlier change of it, so a program that writes every setting
+// at its end keeps what another copy saved meanwhile; a key it found missing
+// is given the value only where the file still lacks it at the flush.
+// Setting a key to the value it reads as on the disk leaves nothing pending
+// either (and that value becomes the known one). A flush whose text is what
+// the file holds now writes nothing (the file keeps its inode and time).
 //
 // Paths are the system's own (UTF-8); values are text of any length.
 #pragma once
@@ -47,6 +53,12 @@ MV_EXPORT int IniWriteString(const char* path, const char* section, const char* 
 MV_EXPORT int IniWriteInt(const char* path, const char* section, const char* key, int value);
 // The shortest C-locale text that reads back to the same double.
 MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* key, double value);
+
+// Sets a key to a value this process derived rather than its user chose: the
+// flush gives it to the key only where the file lacks the key then, so it
+// never goes over a value saved before. Returns 0, or -1 for a null or empty
+// argument.
+MV_EXPORT int IniWriteDefault(const char* path, const char* section, const char* key, const char* value);
 
 // Removes a key, as a pending change: it reads as missing, and the flush
 // takes it out of the file (its section stays). Returns 0, or -1 for a null

@@ -12,7 +12,7 @@ program=$1
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-test -f "$work/bin/UserFunc/MovraArithmeticFunc.mvl" || { echo "the plug-in is not built"; exit 1; }
+mv_plugin_built
 /usr/bin/python3 - "$work/img.bmp" "$work/operand.bmp" "$work/want.png" <<'PY'
 import sys
 import numpy as np

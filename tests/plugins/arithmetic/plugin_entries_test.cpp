@@ -1,9 +1,11 @@
 // The plug-in's entries as the host calls them: loading and exports, the
 // captions, CanExec and Prepare's refusal, and the settings in its INI.
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "child_process.h"
 #include "decimal_comma_locale.h"
 #include "mvplatform/sjis.h"
 #include "plugin_fixture.h"
@@ -173,8 +175,9 @@ TEST_F(PluginTest, SettingsRoundTripThroughTheIniAsItsFunctionsReadThem) {
   const std::string text = mvtest::ReadText(IniPath());
   EXPECT_NE(text.find("FileName=" + longPath + "\n"), std::string::npos);
   EXPECT_NE(text.find("Post.Gain=0.30000000000000004\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("WinSize=7\n"), std::string::npos);
-  EXPECT_NE(text.find("Post.ClipMax=0\n"), std::string::npos);
+  // Values its user did not change keep their text, though written back.
+  EXPECT_NE(text.find("WinSize=7xyz\n"), std::string::npos);
+  EXPECT_NE(text.find("Post.ClipMax=\n"), std::string::npos);
 
   std::memset(blocks, 0, sizeof blocks);
   Open();
@@ -195,7 +198,7 @@ TEST_F(PluginTest, NumbersStayInTheCLocaleUnderADecimalComma) {
   const std::string text = mvtest::ReadText(IniPath());
   EXPECT_NE(text.find("Post.Gain=2.5\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Post.Offset=0.75\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Post.ClipMax=100\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Post.ClipMax=1e2\n"), std::string::npos) << text;  // unchanged: as it was
 }
 
 TEST_F(PluginTest, ATypeOutsideTheListIsHeldToItWhenRead) {
@@ -218,6 +221,39 @@ TEST_F(PluginTest, ATypeOutsideTheListIsHeldToItWhenRead) {
   Close();
   EXPECT_EQ(IniGetInt(IniPath().c_str(), "Gray8", "Type", -1), 14);
   EXPECT_EQ(IniGetInt(IniPath().c_str(), "Rgb8", "Type", -1), 0);
+}
+
+// Two copies of the program with the plug-in. This one's user opens the RGB
+// function's dialog and cancels it, and a run of the gray function stores a
+// new offset; meanwhile the other copy (a child process) saves an operation
+// for the gray function and a file for the RGB one. The end of this copy
+// saves its offset and keeps the other copy's keys, though it writes back
+// every key of both functions.
+TEST_F(PluginTest, ItsEndKeepsWhatAnotherCopySavedMeanwhile) {
+  std::ofstream(IniPath()) << "[Gray8]\nType=1\n[Rgb8]\nType=2\n";
+  Open();
+  auto rgb = MakeImage(kRgb, 4, 3, 1);
+  tag_OPTCOMMON work = Stored(kRgb);
+  Prepare(kRgb, rgb, rgb, &work, [](ArithmeticDialog& d) { d.cancel->click(); });
+  PostProc(kRgb, rgb, rgb, &work);
+  const std::optional<int> saved = mvtest::RunInChild<int>(
+      [&] {
+        IniDiscard(IniPath().c_str());  // the other copy has none of this one's settings
+        return true;
+      },
+      [&] {
+        IniWriteInt(IniPath().c_str(), "Gray8", "Type", 5);
+        IniWriteString(IniPath().c_str(), "Rgb8", "FileName", "/other/operand.bmp");
+        return IniFlush(IniPath().c_str());
+      });
+  ASSERT_EQ(saved, 0);
+  Stored(kGray).PostProc.Offset = 0.75;
+  Close();
+  IniDiscard(IniPath().c_str());
+  EXPECT_EQ(IniGetInt(IniPath().c_str(), "Gray8", "Type", -1), 5);
+  EXPECT_EQ(IniGetString(IniPath().c_str(), "Rgb8", "FileName", ""), "/other/operand.bmp");
+  EXPECT_EQ(IniGetDouble(IniPath().c_str(), "Gray8", "Post.Offset", -1.0), 0.75);
+  EXPECT_EQ(IniGetInt(IniPath().c_str(), "Rgb8", "Type", -1), 2);
 }
 
 }  // namespace

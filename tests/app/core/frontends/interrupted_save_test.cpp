@@ -272,8 +272,18 @@ TEST_F(InterruptedSave, SettingsTablesKernelAndResultFiles) {
          IniDiscard(prm->IniPath.c_str());  // the pending writes of a failed flush
          return saved;
        }},
-      {"look-up-table file", Path("table-0.dat"), [this, &gray] { return prm->WriteLutFiles(gray) == 0; }},
-      {"kernel file", Path("kernel.dat"), [this] { return prm->WriteCustomFile(prm->Custom) == 0; }},
+      // Each save carries an edit: a table or kernel the store wrote and
+      // that is written back unchanged is left as the disk has it.
+      {"look-up-table file", Path("table-0.dat"),
+       [this, &gray] {
+         ++static_cast<uint8_t*>(gray.Lut[0])[0];
+         return prm->WriteLutFiles(gray) == 0;
+       }},
+      {"kernel file", Path("kernel.dat"),
+       [this] {
+         prm->Custom.Kernel[0] += 1.0;
+         return prm->WriteCustomFile(prm->Custom) == 0;
+       }},
       {"program INI", env->IniPath,
        [this] {
          env->WriteOption();

@@ -118,6 +118,53 @@ TEST_F(StoreFiles, TablesAndKernelRoundTripAndAreReplacedByRename) {
   EXPECT_EQ(other->Custom.Kernel[4], 1.0);
 }
 
+// Two copies of the program over one data folder, a store each. A table or
+// kernel a copy writes back as it read it (its depth dialog confirmed, its
+// function run, nothing changed) leaves what the other copy saved since;
+// one its user changed is saved over it; one it saved stays known as saved.
+TEST_F(StoreFiles, TablesAndKernelsWrittenBackUnchangedKeepAnotherCopysEdits) {
+  auto mine = NewStore(), other = NewStore();
+  for (clsMovraPrm* s : {mine.get(), other.get()}) {
+    ASSERT_EQ(s->AllocDepthLuts(), 0);
+    ASSERT_EQ(s->ReadLutFiles(s->Depth[DepthGray8To8]), 0);
+    ASSERT_EQ(s->ReadCustomFile(s->Custom), 0);
+    s->Depth[DepthGray8To8].Valid = 1;
+  }
+  auto save = [](clsMovraPrm& s) {
+    EXPECT_EQ(s.WriteLutFiles(s.Depth[DepthGray8To8]), 0);
+    EXPECT_EQ(s.WriteCustomFile(s.Custom), 0);
+  };
+  auto table = [](clsMovraPrm& s) { return static_cast<uint8_t*>(s.Depth[DepthGray8To8].Lut[0]); };
+  std::memset(table(*other), 0x42, 256);
+  other->Custom.Kernel[0] = 0.5;
+  save(*other);
+  const std::vector<uint8_t> otherTable = mvtest::ReadBytes(data("Gray-8To8-0.dat"));
+  const std::vector<uint8_t> otherKernel = mvtest::ReadBytes(data("customopr.dat"));
+  ASSERT_EQ(otherTable, std::vector<uint8_t>(256, 0x42));
+
+  save(*mine);
+  EXPECT_EQ(mvtest::ReadBytes(data("Gray-8To8-0.dat")), otherTable);
+  EXPECT_EQ(mvtest::ReadBytes(data("customopr.dat")), otherKernel);
+
+  table(*mine)[9] = 7;
+  mine->Custom.Kernel[4] = 2.0;
+  save(*mine);
+  const std::vector<uint8_t> mineTable = mvtest::ReadBytes(data("Gray-8To8-0.dat"));
+  ASSERT_EQ(mineTable.size(), 256u);
+  EXPECT_EQ(mineTable[9], 7);
+  EXPECT_EQ(mineTable[10], 10);
+  clsMovraPrm reader(program());
+  ASSERT_EQ(reader.ReadCustomFile(reader.Custom), 0);
+  EXPECT_EQ(reader.Custom.Kernel[0], 0.0);
+  EXPECT_EQ(reader.Custom.Kernel[4], 2.0);
+
+  // Saved by this copy: writing it back again is no change either.
+  std::memset(table(*other), 0x43, 256);
+  save(*other);
+  save(*mine);
+  EXPECT_EQ(mvtest::ReadBytes(data("Gray-8To8-0.dat")), std::vector<uint8_t>(256, 0x43));
+}
+
 TEST_F(StoreFiles, MissingFilesLeaveTablesAsTheyWereAndCreateNothing) {
   auto store = NewStore();
   ASSERT_EQ(store->AllocDepthLuts(), 0);

@@ -753,6 +753,98 @@ TEST_F(FormMainTest, ClosingKeepsWhatAnotherCopySavedMeanwhile) {
   EXPECT_FALSE(IniGetString(ini.c_str(), "System", "Window", "").empty());
 }
 
+// Two copies of the program over one program folder: this one (the test)
+// and another (a child process) that saves its settings while this one runs.
+class SharedSettingsTest : public FormMainTest {
+ protected:
+  // A first run leaves the settings files as later runs find them.
+  void SetUp() override {
+    FormMainTest::SetUp();
+    auto form = Make();
+    form->show();
+    Settle();
+    form->close();
+    form.reset();
+    Forget();
+  }
+  void TearDown() override { Forget(); }
+  void Forget() {
+    IniDiscard(ini_.c_str());
+    IniDiscard(prmIni_.c_str());
+  }
+  // The other copy's user turns the grid on, moves its window, sets the
+  // smoothing's size and edits the kernel; the other copy then closes.
+  void OtherCopyChangesAndCloses() {
+    const std::optional<int> saved = mvtest::RunInChild<int>(
+        [&] {
+          Forget();  // the other copy has none of this one's settings
+          return true;
+        },
+        [&] {
+          IniWriteInt(ini_.c_str(), "Option", "Grid", 1);
+          IniWriteString(ini_.c_str(), "System", "Window", "300,50,640,480,0");
+          IniWriteInt(prmIni_.c_str(), "Ave", "WinSize", 3);
+          mvtest::WriteBytes(kernel_, otherKernel_);
+          return IniFlush(ini_.c_str()) + IniFlush(prmIni_.c_str());
+        });
+    ASSERT_EQ(saved, 0);
+  }
+  void ExpectTheOtherCopysSettings() {
+    Forget();
+    EXPECT_EQ(IniGetInt(ini_.c_str(), "Option", "Grid", -1), 1);
+    EXPECT_EQ(IniGetString(ini_.c_str(), "System", "Window", ""), "300,50,640,480,0");
+    EXPECT_EQ(IniGetInt(prmIni_.c_str(), "Ave", "WinSize", -1), 3);
+    EXPECT_EQ(mvtest::ReadBytes(kernel_), otherKernel_);
+  }
+
+  const std::string ini_ = dir_.file("movra32.ini");
+  const std::string prmIni_ = dir_.file("data/mvopt.ini");
+  const std::string kernel_ = dir_.file("data/customopr.dat");
+  // Its kernel: 0.5 in the first place, nothing else.
+  const std::vector<uint8_t> otherKernel_ = [] {
+    std::vector<uint8_t> bytes(20808);
+    bytes[6] = 0xE0, bytes[7] = 0x3F;
+    return bytes;
+  }();
+};
+
+// This copy's user changed nothing: its close writes no settings file, and
+// the other copy's settings stay.
+TEST_F(SharedSettingsTest, ACopyWhoseUserChangedNothingWritesNothingAtItsClose) {
+  auto form = Make();
+  form->show();
+  Settle();
+  OtherCopyChangesAndCloses();
+  for (const std::string& file : {ini_, prmIni_}) ASSERT_TRUE(mvtest::AgeFile(file));
+  const mvtest::FileStamp program = mvtest::StampOf(ini_), parameters = mvtest::StampOf(prmIni_);
+  form->close();
+  form.reset();
+  EXPECT_EQ(mvtest::StampOf(ini_), program);
+  EXPECT_EQ(mvtest::StampOf(prmIni_), parameters);
+  ExpectTheOtherCopysSettings();
+}
+
+// This copy's user turns the constant pixel update on, runs the smoothing
+// with another sigma and the kernel filter as it was set: its close saves
+// those changes and writes both functions back (as a successful run stores
+// them), yet the other copy's grid, place, smoothing size and kernel stay.
+TEST_F(SharedSettingsTest, ClosingSavesOnlyWhatThisCopysUserChanged) {
+  auto form = Make();
+  form->show();
+  Settle();
+  form->Action("FreeAction")->trigger();
+  g_MovraPrm->Ave.Sigma = 2.5;
+  g_MovraPrm->FuncCommon[11].Used = 1;
+  g_MovraPrm->FuncCommon[27].Used = 1;
+  OtherCopyChangesAndCloses();
+  form->close();
+  form.reset();
+  ExpectTheOtherCopysSettings();
+  EXPECT_EQ(IniGetInt(ini_.c_str(), "Option", "Free", -1), 1);
+  EXPECT_EQ(IniGetDouble(prmIni_.c_str(), "Ave", "Sigma", -1.0), 2.5);
+  EXPECT_EQ(IniGetString(prmIni_.c_str(), "Custom", "WinSize", ""), "1");
+}
+
 }  // namespace
 
 // --- A moved program folder -------------------------------------------------

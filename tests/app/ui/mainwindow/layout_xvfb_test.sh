@@ -12,7 +12,7 @@ pictures=$2
 support=$(cd "$(dirname "$0")/../../../support" && pwd)
 source "$support/xvfb_session.sh"
 mv_xvfb_prepare "$program"
-test -f "$work/bin/UserFunc/MovraArithmeticFunc.mvl" || { echo "the plug-in is not built"; exit 1; }
+mv_plugin_built
 mv_beta_on
 /usr/bin/python3 - "$work/big.bmp" <<'PY'
 import sys

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "child_process.h"
 #include "keyboard_reach.h"
 #include "message_recorder.h"
 #include "modal_dialog.h"
@@ -192,6 +194,42 @@ TEST_F(OptionsTest, ATableFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"設定を保存できませんでした。\n\n" + gone + "-0.dat\n\n" + std::strerror(ENOENT)});
   EXPECT_EQ(boxes.messages()[0].icon, MV_ICON_INFORMATION);
   EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispUCR", "MethodSelect", -1), 2);
+}
+
+// Two copies of the program: while this one's options dialog is open,
+// another (a child process) saves its own clip bound of the gray and the RGB
+// display tables and its own RGB table. This copy's user then inverts the
+// gray table and confirms the RGB one unchanged: OK saves the gray table's
+// edit beside the other copy's key of that section, and the other copy's RGB
+// key and table stay.
+TEST_F(OptionsTest, OkKeepsWhatAnotherCopySavedThatThisOneDidNotChange) {
+  const std::string rgbTable = prm.DataDir + "/Disp-48To24-1.dat";
+  const std::vector<uint8_t> otherRgb(65536, 0x11);
+  EXPECT_TRUE(Run([&](TOptionDlg& d) {
+    const std::optional<int> saved = mvtest::RunInChild<int>(
+        [&] {
+          IniDiscard(prm.IniPath.c_str());  // the other copy has none of this one's settings
+          return true;
+        },
+        [&] {
+          for (const char* section : {"DepthDispGray", "DepthDispRGB"})
+            IniWriteDouble(prm.IniPath.c_str(), section, "ClipMax", 100.0);
+          mvtest::WriteBytes(rgbTable, otherRgb);
+          return IniFlush(prm.IniPath.c_str());
+        });
+    EXPECT_EQ(saved, 0);
+    EditInverted(d.EditDspGrayLUTButton, true);
+    mvtest::WhenModal<TDepthOptDlg>([](TDepthOptDlg& depth) { depth.OKBtn->click(); });
+    d.EditDspRGBLUTButton->click();
+    EXPECT_EQ(d.Common[DepthDispRGB].Used, 1);
+    d.OKBtn->click();
+  }));
+  IniDiscard(prm.IniPath.c_str());
+  EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), "DepthDispGray", "MethodSelect", -1), 2);
+  EXPECT_EQ(static_cast<uint8_t>(DataFile("Disp-16To8-0.dat")[0x1234]), 255 - 0x12);
+  for (const char* section : {"DepthDispGray", "DepthDispRGB"})
+    EXPECT_EQ(IniGetDouble(prm.IniPath.c_str(), section, "ClipMax", -1.0), 100.0) << section;
+  EXPECT_EQ(mvtest::ReadBytes(rgbTable), otherRgb);
 }
 
 TEST_F(OptionsTest, CancelInTheDepthDialogLeavesTheTable) {

@@ -2,6 +2,8 @@
 // one run to the next (in memory) and from one start to the next (the
 // parameter INI data/mvopt.ini, the look-up-table files and customopr.dat).
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,15 @@ class MV_CLASS_EXPORT clsMovraPrm {
   tag_AFFINEPRM Affine[5];  // FuncId 30 to 34
   tag_ANALYLOCPRM AnalyLoc;
   tag_ANALYCOLPRM AnalyCol;
+
+ private:
+  // Writes a table or kernel file unless this store last read or wrote
+  // those very bytes there: a table its user did not change keeps what
+  // another copy of the program may have saved since. 0, or -1 (errno).
+  int WriteKnownFile(const std::string& path, std::vector<uint8_t> bytes);
+  // The bytes each table and kernel file held as this store last read or
+  // wrote it, by path.
+  std::map<std::string, std::vector<uint8_t>> knownFiles_;
 };
 
 // Section names of the depth kinds and display tables.

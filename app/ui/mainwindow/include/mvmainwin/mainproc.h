@@ -81,6 +81,7 @@ class MV_CLASS_EXPORT clsMainProc : public clsComFileIOProc {
   TFormMain* form_;
   TChildProc* view_ = nullptr;
   mvmain::Placement placement_;
+  mvmain::Placement openedPlacement_;  // where the window opened
   bool clipboardHasImage_ = false;
   QHash<QAction*, Handler> execute_;
   QHash<QAction*, Handler> update_;
