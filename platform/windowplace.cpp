@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -94,14 +95,22 @@ QMargins FrameMarginsOf(const QWidget* window) {
 QSize FrameExtra(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
 
 WindowPlace PlaceOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+WindowPlace PlaceOf(const QWidget* window) { return {window->x(), window->y(), window->width(), window->height()}; }
+
+// The place the program last gave the window, kept on the window: a window
+// standing there at the end was not moved or resized by its user.
+constexpr char kGivenPlace[] = "mvGivenPlace";
+void NoteGivenPlace(QWidget* window) { window->setProperty(kGivenPlace, QRect(window->pos(), window->size())); }
 
 // Moves the window so that its frame, with its corner at `corner` and the
-// size the window has now, lies on the screen.
-void KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
+// size the window has now, lies on the screen. Returns the corner it is
+// to stand at.
+QPoint KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
   const QSize frame = window->size() + FrameExtra(FrameMarginsOf(window));
   const WindowPlace p = WindowPlaceInside({corner.x(), corner.y(), frame.width(), frame.height()},
                                           PlaceOf(screen.availableGeometry()));
   if (p.left != corner.x() || p.top != corner.y()) window->move(p.left, p.top);
+  return {p.left, p.top};
 }
 
 // A window given a place before it is shown takes it only as it is shown,
@@ -110,6 +119,8 @@ void KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
 // and, where a window manager frames it only then, once more by its frame.
 // That is reckoned from the place it was shown at: while the window is
 // being framed, Qt may see it for a moment at the frame's inside corner.
+// A shown window takes a move only once the window system has made it, so
+// the place given is noted as the window stands once it is there.
 //
 // Its place is the frame's corner. When it is shown with a size below its
 // least size, Qt grows the widget but gives the native window the new size
@@ -130,24 +141,32 @@ class ShownPlaceKeeper : public QObject {
       Keep(window_->pos());
       shownAt_ = window_->pos();
       MapAtTheFrame();
+      NoteGivenPlace(window_);
+      // Some window systems frame a window before it shows.
+      if (!OwnFrameMargins(window_).isNull()) Done();
     } else if (shown_ && moved && !OwnFrameMargins(window_).isNull()) {
-      Keep(shownAt_);
-    } else {
-      return false;
+      if (!framed_) {
+        framed_ = true;
+        framedAt_ = Keep(shownAt_);
+      }
+      if (window_->pos() != framedAt_) return false;  // the move is yet to be made
+      NoteGivenPlace(window_);
+      Done();
     }
     // Without a window manager a window never gets a frame: the keeper waits
     // on, doing nothing.
-    if (!OwnFrameMargins(window_).isNull()) {
-      window_->removeEventFilter(this);
-      deleteLater();
-    }
     return false;
   }
 
  private:
+  // Framed and placed: the keeper's work is done.
+  void Done() {
+    window_->removeEventFilter(this);
+    deleteLater();
+  }
   bool Placed() const { return !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
-  void Keep(QPoint corner) {
-    if (Placed() && screen_ != nullptr) KeepOnScreen(window_, corner, *screen_);
+  QPoint Keep(QPoint corner) {
+    return Placed() && screen_ != nullptr ? KeepOnScreen(window_, corner, *screen_) : window_->pos();
   }
   void MapAtTheFrame() {
     QWindow* native = window_->windowHandle();
@@ -163,7 +182,16 @@ class ShownPlaceKeeper : public QObject {
   QPointer<QScreen> screen_;
   bool shown_ = false;
   QPoint shownAt_;
+  bool framed_ = false;
+  QPoint framedAt_;  // where the frame was kept on the screen
 };
+
+// The program placed the window: so it stands now, and it is kept on the
+// screen as it is shown.
+void Given(QWidget* window, QScreen* screen) {
+  NoteGivenPlace(window);
+  if (!window->isVisible()) new ShownPlaceKeeper(window, screen);
+}
 }  // namespace
 
 WindowPlace WindowPlaceApply(QWidget* window, WindowPlace p, QScreen* screen) {
@@ -185,7 +213,7 @@ WindowPlace WindowPlaceApply(QWidget* window, WindowPlace p, QScreen* screen) {
     p.top = frame.top;
   }
   window->move(p.left, p.top);
-  if (!window->isVisible()) new ShownPlaceKeeper(window, screen);
+  Given(window, screen);
   return p;
 }
 
@@ -210,9 +238,27 @@ void WindowMoveBesideOwner(QWidget* window) {
   const WindowPlace p =
       WindowPlaceBeside(PlaceOf(o), frame.width(), frame.height(), PlaceOf(screen->availableGeometry()), below);
   window->move(p.left, p.top);
+  Given(window, screen);
+}
+
+void WindowMoveToScreenCentre(QWidget* window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame(window->pos(), window->size() + FrameExtra(FrameMarginsOf(window)));
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
+  Given(window, screen);
+}
+
+bool WindowStandsWhereGiven(const QWidget* window) {
+  const QVariant given = window->property(kGivenPlace);
+  return given.isValid() && given.toRect() == QRect(window->pos(), window->size());
 }
 
 void WindowPlaceStore(const QWidget* window, const char* ini, const char* section, const char* key) {
-  const WindowPlace p{window->x(), window->y(), window->width(), window->height()};
-  IniWriteString(ini, section, key, WindowPlaceFormat(p).c_str());
+  // A window its user did not move or resize keeps the place stored, which
+  // may be another copy's by now; where none is stored it gets the one it
+  // stands at.
+  const auto write = WindowStandsWhereGiven(window) ? IniWriteDefault : IniWriteString;
+  write(ini, section, key, WindowPlaceFormat(PlaceOf(window)).c_str());
 }

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "mvplatform/ini.h"
@@ -157,4 +159,60 @@ TEST(WindowPlace, BesideTheOwnerWhereTheScreenHasRoom) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(WindowPlaceBeside(c.owner, 560, 420, screen, c.owner.top + 60), c.want) << c.owner.left;
+}
+
+// Another copy of the program stores the window's place while this one
+// runs. Where this copy's user leaves the window where it was placed (from
+// the stored place, beside its owner or at the screen's centre), closing it
+// keeps the other copy's place, and where none is stored it stores its own;
+// once the user has moved or resized it, its place is stored.
+TEST(WindowPlace, OnlyAPlaceItsUserChangedReplacesAnotherCopys) {
+  mvtest::TestApp();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  enum class Given { Stored, Beside, Centre };
+  struct Case {
+    const char* what;
+    Given given;
+    bool otherStored;
+    std::function<void(QWidget&)> user;  // null: left as placed
+  };
+  const Case cases[] = {
+      {"from the stored place, left", Given::Stored, true, nullptr},
+      {"beside the owner, left", Given::Beside, true, nullptr},
+      {"at the centre, left", Given::Centre, true, nullptr},
+      {"at the centre, left, none stored", Given::Centre, false, nullptr},
+      {"from the stored place, moved", Given::Stored, true, [](QWidget& w) { w.move(w.pos() + QPoint(17, 9)); }},
+      {"at the centre, resized", Given::Centre, true, [](QWidget& w) { w.resize(w.size() + QSize(30, 20)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mvtest::TempDir dir;
+    const std::string ini = dir.file("movra32.ini");
+    std::ofstream(ini, std::ios::binary) << "[sys]\nw=40,50,300,200\n";
+    QWidget owner;
+    owner.setGeometry(screen.left() + 10, screen.top() + 10, 200, 150);
+    owner.show();
+    QWidget w(&owner, Qt::Window);
+    w.resize(260, 180);
+    switch (c.given) {
+      case Given::Stored: ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w")); break;
+      case Given::Beside: WindowMoveBesideOwner(&w); break;
+      case Given::Centre: WindowMoveToScreenCentre(&w); break;
+    }
+    w.show();
+    mvtest::Settle();
+    if (c.user) {
+      c.user(w);
+      mvtest::Settle();
+    }
+    // The other copy saves meanwhile.
+    const std::string others = "5,6,310,210";
+    std::ofstream(ini, std::ios::binary) << (c.otherStored ? "[sys]\nw=" + others + "\n" : "[sys]\n");
+    const std::string own = WindowPlaceFormat({w.x(), w.y(), w.width(), w.height()});
+    WindowPlaceStore(&w, ini.c_str(), "sys", "w");
+    ASSERT_EQ(IniFlush(ini.c_str()), 0);
+    IniDiscard(ini.c_str());
+    EXPECT_EQ(IniGetString(ini.c_str(), "sys", "w", ""), c.user || !c.otherStored ? own : others);
+    IniDiscard(ini.c_str());
+  }
 }

@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "cell_font.h"
@@ -141,13 +139,7 @@ TFormDump::TFormDump(const std::string& iniPath, QWidget* owner)
 
   // FormCreate: the designed size at the desktop centre unless a place is stored.
   resize(687, 350);
-  if (!WindowPlaceRestore(this, iniPath_.c_str(), "sys", "dumpwindow")) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect r = frameGeometry();
-      r.moveCenter(screen->availableGeometry().center());
-      move(r.topLeft());
-    }
-  }
+  if (!WindowPlaceRestore(this, iniPath_.c_str(), "sys", "dumpwindow")) WindowMoveToScreenCentre(this);
   chkShowFront->setChecked(true);
 }
 

@@ -53,11 +53,7 @@ void clsMainProc::Start() {
     placement_ = {w.left, w.top, w.width, w.height, p->maximized};
     if (p->maximized) form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
   } else {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {  // the desktop centre
-      QRect r = form_->frameGeometry();
-      r.moveCenter(screen->availableGeometry().center());
-      form_->move(r.topLeft());
-    }
+    WindowMoveToScreenCentre(form_);
     placement_ = {form_->x(), form_->y(), form_->width(), form_->height(), 0};
   }
   openedPlacement_ = placement_;
@@ -96,9 +92,11 @@ void clsMainProc::Shutdown() {
   if (g_ChildProc) g_ChildProc->UnhookWindows();
   if (g_Env) {
     // A window its user did not move keeps the place stored, which may be
-    // another copy's by now; where none is stored it gets the one it opened at.
+    // another copy's by now; where none is stored it gets the one it opened
+    // at. A window manager may frame the window only after it opened.
     const std::string place = FormatPlacement(placement_);
-    const auto write = placement_ == openedPlacement_ ? IniWriteDefault : IniWriteString;
+    const bool unmoved = placement_ == openedPlacement_ || (!placement_.maximized && WindowStandsWhereGiven(form_));
+    const auto write = unmoved ? IniWriteDefault : IniWriteString;
     write(g_Env->IniPath.c_str(), "System", "Window", place.c_str());
   }
 }

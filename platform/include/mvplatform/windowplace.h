@@ -63,5 +63,14 @@ MV_CLASS_EXPORT bool WindowPlaceRestore(QWidget* window, const char* ini, const 
 // Moves a window that has no stored place beside the window of its parent
 // (WindowPlaceBeside on the parent's screen); nothing without a parent.
 MV_CLASS_EXPORT void WindowMoveBesideOwner(QWidget* window);
-// Writes the window's place to the key.
+// Moves a window that has no stored place to the centre of the primary
+// screen, frame included.
+MV_CLASS_EXPORT void WindowMoveToScreenCentre(QWidget* window);
+// Whether the window stands where the program last placed it (by the
+// functions above, or as it kept the window on the screen): its user did
+// not move or resize it since.
+MV_CLASS_EXPORT bool WindowStandsWhereGiven(const QWidget* window);
+// Writes the window's place to the key where its user moved or resized the
+// window; a window that stands where it was given changes a stored place no
+// more, and is written only where none is stored.
 MV_CLASS_EXPORT void WindowPlaceStore(const QWidget* window, const char* ini, const char* section, const char* key);

@@ -6,8 +6,9 @@
 # pixel-value window 470, the main window 300x300) and must still lie wholly
 # on the screen, frame included, with a window manager (MODE wm) or without
 # one (MODE bare). 閉じる of the result window, clicked where it shows at the
-# window's bottom right, closes it; and once the program has ended, every
-# place it stored is the place the window showed at, on the screen.
+# window's bottom right, closes it. Once the program has ended, the places of
+# the windows the person did not move are stored as they were, and the
+# pixel-value window, which the person moved, is stored where it then stood.
 # Skipped without Xvfb, xdotool or xwininfo, and in MODE wm without openbox
 # or xprop.
 set -euo pipefail
@@ -60,7 +61,10 @@ on_screen() {
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"
 on_screen "\$(xdotool search --onlyvisible --name img.bmp | head -1)" Window
 xdotool key F2
-on_screen "\$(mv_wait_visible "ピクセル値" || mv_fail "no pixel-value window")" dumpwindow
+dump=\$(mv_wait_visible "ピクセル値" || mv_fail "no pixel-value window")
+on_screen "\$dump" dumpwindow
+xdotool windowmove --sync "\$dump" 200 150
+on_screen "\$dump" dumpwindow-moved
 result=\$(mv_measure_features img.bmp)
 on_screen "\$result" resultwindow
 # 閉じる is the window's last button, at its bottom right corner.
@@ -73,19 +77,22 @@ for i in \$(seq 1 60); do
 done
 SH
 mv_xvfb_run "$work/run.sh" 1600x1000
-# Each stored place: the one the window showed at (the main window's also
-# with its maximized flag off).
+# The stored places: as they were for the windows the person did not move,
+# where it stood for the one the person moved.
 status=0
-while read -r key shown margins; do
-  stored=$(sed -n "s/^$key=//p" "$work/bin/movra32.ini")
-  want=$shown
-  [ "$key" != Window ] || want=$shown,0
-  if [ "$stored" = "$want" ]; then
-    echo "$key: shown and stored at $shown (frame margins $margins)"
+cat "$work/shown.txt"
+check() {
+  local stored
+  stored=$(sed -n "s/^$1=//p" "$work/bin/movra32.ini")
+  if [ "$stored" = "$2" ]; then
+    echo "$1: stored $stored ($3)"
   else
-    echo "$key: shown at $shown (frame margins $margins) but stored $stored"
+    echo "$1: stored $stored, not $2 ($3)"
     status=1
   fi
-done <"$work/shown.txt"
-[ "$(wc -l <"$work/shown.txt")" -eq 3 ] || status=1
+}
+check Window 1500,900,200,150,0 "not moved"
+check resultwindow 1500,900,300,150 "not moved"
+check dumpwindow "$(sed -n 's/^dumpwindow-moved \([^ ]*\) .*/\1/p' "$work/shown.txt")" "moved"
+[ "$(wc -l <"$work/shown.txt")" -eq 4 ] || status=1
 exit $status

@@ -498,15 +498,18 @@ TEST_F(FormMainTest, PlacementFromTheIniOnlyWhenValid) {
 }
 
 // A stored place at the screen's bottom right corner, below the least size
-// of 300 x 300: the window opens at its least size wholly on the screen,
-// and that is the place it keeps and writes at close.
+// of 300 x 300: the window opens at its least size wholly on the screen.
+// Its user did not move it, so the stored place stays as it was; once the
+// user moves it, the place it then stands at is stored.
 TEST_F(FormMainTest, AStoredPlaceIsKeptOnTheScreenByTheLeastSize) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const std::string ini = program_ + ".ini";
   const mvmain::Placement stored{screen.right() + 1 - 200, screen.bottom() + 1 - 150, 200, 150, 0};
-  IniWriteString(ini.c_str(), "System", "Window", mvmain::FormatPlacement(stored).c_str());
+  const std::string storedText = mvmain::FormatPlacement(stored);
+  IniWriteString(ini.c_str(), "System", "Window", storedText.c_str());
   IniFlush(ini.c_str());
-  {
+  for (bool userMoves : {false, true}) {
+    SCOPED_TRACE(userMoves ? "moved by its user" : "left where it opened");
     auto form = Make();
     form->show();
     Settle();
@@ -515,8 +518,14 @@ TEST_F(FormMainTest, AStoredPlaceIsKeptOnTheScreenByTheLeastSize) {
         << "the window runs off the screen: " << form->x() << "," << form->y();
     const mvmain::Placement shown{form->x(), form->y(), 300, 300, 0};
     EXPECT_EQ(g_MainProc->WindowPlacement(), shown);
+    if (userMoves) {
+      form->move(form->pos() - QPoint(40, 30));
+      Settle();
+    }
+    const mvmain::Placement last{form->x(), form->y(), 300, 300, 0};
     form->close();
-    EXPECT_EQ(IniGetString(ini.c_str(), "System", "Window", ""), mvmain::FormatPlacement(shown));
+    EXPECT_EQ(IniGetString(ini.c_str(), "System", "Window", ""),
+              userMoves ? mvmain::FormatPlacement(last) : storedText);
   }
 }
 
