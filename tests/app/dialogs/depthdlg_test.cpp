@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <sys/stat.h>
@@ -493,3 +494,22 @@ TEST_F(DepthDlgTest, TheProposedNameLosesOnlyItsOwnExtension) {
 }
 
 }  // namespace
+
+// At the dialog's least size the table page and the rule page still show
+// the widest number a conversion can hold whole in every column.
+TEST_F(DepthDlgTest, TheWidestNumberReadsWholeAtTheLeastSize) {
+  for (int code : {2056, 2064, 12336}) {
+    for (int method : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << "conversion " << code << ", method " << method);
+      DepthRecord rec(code);
+      rec.r.MethodSelect = method;
+      auto dlg = Open(rec.r);
+      dlg->resize(dlg->minimumSizeHint().expandedTo(dlg->minimumSize()));
+      mvtest::Settle();
+      QTableWidget* grid = method == 2 ? dlg->FrameDLUT->DepthGrid : dlg->FrameDLine->DepthGrid;
+      const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+      const int widest = grid->fontMetrics().horizontalAdvance(QStringLiteral("65535")) + margins;
+      for (int c = 0; c < grid->columnCount(); ++c) EXPECT_GE(grid->columnWidth(c), widest) << "column " << c;
+    }
+  }
+}
