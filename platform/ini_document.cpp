@@ -1,6 +1,8 @@
 // Line-preserving INI parsing and editing.
 #include "ini_document.h"
 
+#include <algorithm>
+
 namespace mvini {
 namespace {
 constexpr size_t npos = std::string::npos;
@@ -12,15 +14,11 @@ std::string_view trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool sameAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 // The value of a key line (already trimmed) without one pair of enclosing quotes.
@@ -42,6 +40,12 @@ std::string storedValue(std::string_view value) {
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) { return sameAsciiCase(trim(a), trim(b)); }
+
+std::string FoldedName(std::string_view name) {
+  std::string out(trim(name));
+  std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
+  return out;
+}
 
 std::string ReadBack(std::string_view value) {
   std::string out(value);

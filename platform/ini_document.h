@@ -10,6 +10,8 @@ namespace mvini {
 
 // Section and key names: blanks at either end do not count, case does not.
 bool SameName(std::string_view a, std::string_view b);
+// The name as SameName compares it: without the blanks at its ends, in lower case.
+std::string FoldedName(std::string_view name);
 
 // A value as reading gives it back once written: a line end would split it
 // into two lines, so it becomes a space.

@@ -13,15 +13,7 @@ namespace {
 
 // Section and key as one name, compared as SameName compares.
 std::string nameId(std::string_view section, std::string_view key) {
-  std::string id;
-  for (std::string_view part : {section, key}) {
-    const size_t b = part.find_first_not_of(" \t");
-    const size_t e = part.find_last_not_of(" \t");
-    if (b != std::string_view::npos) part = part.substr(b, e - b + 1);
-    for (char c : part) id += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    id += '\n';
-  }
-  return id;
+  return FoldedName(section) + '\n' + FoldedName(key);
 }
 
 std::optional<double> finiteNumber(const std::optional<std::string>& text) {
