@@ -86,7 +86,7 @@ class KernelGridView : public mvdlg::WholeCellGrid<QTableWidget> {
   }
 
   void FitColumnsToValues() {
-    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, std::max(kLeastCellWidth, sizeHintForColumn(c)));
+    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, std::max(kLeastCellWidth, WidthOfValues(c)));
   }
 
   // Whether Tab that way (with `modifiers`) takes the focus out of the grid.

@@ -86,25 +86,6 @@ void ResultGridView::WidenColumnsToValues() {
                      horizontalScrollBar()->sizeHint().height());
 }
 
-int ResultGridView::WidthOfValues(int column) {
-  QAbstractItemModel* m = model();
-  // The delegate's width of the text that the font makes widest.
-  const QFontMetrics metrics(font());
-  int widestRow = -1, widest = -1;
-  for (int r = 0; r < m->rowCount(); ++r) {
-    const int advance = metrics.horizontalAdvance(m->index(r, column).data().toString());
-    if (advance > widest) {
-      widest = advance;
-      widestRow = r;
-    }
-  }
-  if (widestRow < 0) return 0;
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  const QModelIndex index = m->index(widestRow, column);
-  return itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
-}
-
 bool ResultGridView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fixed_->viewport() && event->type() == QEvent::Wheel) {
     QCoreApplication::sendEvent(viewport(), event);

@@ -43,8 +43,6 @@ class ResultGridView : public mvdlg::WholeCellGrid<QTableView> {
   // Over column 0 where it stands unscrolled, header included, down to the
   // bottom of the grid's viewport; its rows where the grid's are.
   void Place();
-  // The width that shows the widest text of `column` whole.
-  int WidthOfValues(int column);
   // Scrolled sideways, the grid's header has a hidden column's edge just
   // right of the fixed column, where the fixed column's own edge is seen: a
   // drag there goes to the fixed column's header. true for a mouse event it

@@ -8,7 +8,10 @@
 // Every grid of the program is a WholeCellGrid<QTableView> or
 // WholeCellGrid<QTableWidget>; WholeCellScroll holds the behaviour.
 #pragma once
+#include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <unordered_map>
@@ -91,6 +94,27 @@ class WholeCellGrid : public View {
   explicit WholeCellGrid(Args&&... args) : View(std::forward<Args>(args)...), cells_(this) {}
 
   WholeCellScroll& Cells() { return cells_; }
+
+  // The width that shows the widest text of `column` whole: the delegate's
+  // width of the text the font makes widest (0 for a column without rows).
+  int WidthOfValues(int column) {
+    const QAbstractItemModel* m = this->model();
+    if (m == nullptr) return 0;
+    const QFontMetrics metrics(this->font());
+    int widestRow = -1, widest = -1;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const int advance = metrics.horizontalAdvance(m->index(r, column).data().toString());
+      if (advance > widest) {
+        widest = advance;
+        widestRow = r;
+      }
+    }
+    if (widestRow < 0) return 0;
+    QStyleOptionViewItem option;
+    this->initViewItemOption(&option);
+    const QModelIndex index = m->index(widestRow, column);
+    return this->itemDelegateForIndex(index)->sizeHint(option, index).width() + (this->showGrid() ? 1 : 0);
+  }
 
   void scrollTo(const QModelIndex& index,
                 QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible) override {
