@@ -54,12 +54,12 @@ MV_EXPORT std::FILE* FopenRegularFileForRead(const char* path);
 // length, the blocks taken are given back where the file system can punch
 // them out, and the access and modification times are put back where this
 // user may set them (each request sets both, and one that did not take is
-// sent once more through the path). A failure after it, or a refusal whose file cannot be cut back to
-// its old length, leaves the file incomplete: the commit fails and
-// FileWritesLeftIncomplete counts it. A file that holds the whole new
-// content is cut only where its length is not already right, so a file
-// system that cannot cut it fails nothing then. A process killed while the
-// part past the old end is written can leave the old content followed by
+// sent once more through the path). A failure after it, or a refusal whose
+// file cannot be cut back to its old length, leaves the file incomplete: the
+// commit fails and FileWritesLeftIncomplete counts it. A file that holds the
+// whole new content is cut only where its length is not already right, so a
+// file system that cannot cut it fails nothing then. A process killed while
+// the part past the old end is written can leave the old content followed by
 // part of the new.
 typedef struct AtomicFile AtomicFile;
 
