@@ -250,6 +250,39 @@ int IniWriteDefault(const char* path, const char* section, const char* key, cons
   });
 }
 
+namespace {
+int writeList(const char* path, const char* section, const char* prefix, const std::vector<IniListItem>& items,
+              bool takeOutOthers) {
+  if (!valid(path) || !valid(section) || !valid(prefix)) return -1;
+  std::vector<mvini::ListItem> list;
+  for (const IniListItem& item : items) {
+    if (!mvini::FoldedName(item.key).starts_with(mvini::FoldedName(prefix))) return -1;
+    list.push_back({item.key, {item.value, item.integer ? mvini::ValueForm::Int : mvini::ValueForm::Text}});
+  }
+  return cache().WithFile(path, [&](CachedFile& f) {
+    f.pending.RecordList(f.disk, f.view, section, prefix, list, takeOutOthers);
+    return 0;
+  });
+}
+}  // namespace
+
+int IniWriteList(const char* path, const char* section, const char* prefix, const std::vector<IniListItem>& items) {
+  return writeList(path, section, prefix, items, true);
+}
+
+int IniWriteTable(const char* path, const char* section, const char* prefix, const std::vector<IniListItem>& items) {
+  return writeList(path, section, prefix, items, false);
+}
+
+int IniPutFirst(const char* path, const char* section, const char* prefix, const char* value, int searched,
+                const char* missingMarker) {
+  if (!valid(path) || !valid(section) || !valid(prefix) || !valid(value)) return -1;
+  return cache().WithFile(path, [&](CachedFile& f) {
+    f.pending.RecordPutFirst(f.disk, f.view, section, prefix, value, searched, missingMarker ? missingMarker : "");
+    return 0;
+  });
+}
+
 int IniDeleteKey(const char* path, const char* section, const char* key) {
   return recordChange(path, section, key, {std::nullopt, mvini::ValueForm::Text});
 }

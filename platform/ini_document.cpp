@@ -165,4 +165,13 @@ bool IniDocument::Remove(std::string_view section, std::string_view key) {
   return removed;
 }
 
+std::vector<std::string> IniDocument::KeysOf(std::string_view section) const {
+  std::vector<std::string> keys;
+  const size_t start = FindSection(section);
+  if (start == npos) return keys;
+  for (size_t i = start + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+    if (lines_[i].kind == Kind::Key && FindKey(start, lines_[i].name) == i) keys.push_back(lines_[i].name);
+  return keys;
+}
+
 }  // namespace mvini

@@ -34,6 +34,8 @@ class IniDocument {
   // Removes the key from its section, so that it reads as missing; the
   // section stays. False when the key was not there.
   bool Remove(std::string_view section, std::string_view key);
+  // The names of the section's keys, in file order, each once.
+  std::vector<std::string> KeysOf(std::string_view section) const;
 
  private:
   enum class Kind { Other, Section, Key };

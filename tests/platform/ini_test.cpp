@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -435,6 +436,175 @@ TEST_F(Ini, TwoCopiesWritingBackEverySettingKeepWhatTheOtherChanged) {
   WriteKeys(p, mineA);  // E=4 is what this copy saved: no change of its user
   ASSERT_EQ(IniFlush(p), 0);
   EXPECT_EQ(mvtest::ReadText(path), "[S]\nA=2\nB=1\nC=2\nD=3\nE=5\nF=1\n");
+}
+
+// --- Lists: a run of keys that is one setting --------------------------------
+
+namespace {
+// A table of rules as a list: R_Count, then each rule's ends R_<n>_Lo, R_<n>_Hi.
+using Rules = std::vector<std::pair<int, int>>;
+std::vector<IniListItem> RuleItems(const Rules& rules) {
+  std::vector<IniListItem> items{{"R_Count", std::to_string(rules.size()), true}};
+  for (size_t n = 0; n < rules.size(); ++n) {
+    items.push_back({"R_" + std::to_string(n) + "_Lo", std::to_string(rules[n].first)});
+    items.push_back({"R_" + std::to_string(n) + "_Hi", std::to_string(rules[n].second)});
+  }
+  return items;
+}
+// The rules as a copy reads them: the count, then that many rules.
+Rules ReadRules(const char* path) {
+  Rules rules(std::clamp(IniGetInt(path, "S", "R_Count", 0), 0, 16));
+  for (size_t n = 0; n < rules.size(); ++n)
+    rules[n] = {IniGetInt(path, "S", ("R_" + std::to_string(n) + "_Lo").c_str(), -1),
+                IniGetInt(path, "S", ("R_" + std::to_string(n) + "_Hi").c_str(), -1)};
+  return rules;
+}
+int WriteRules(const char* path, const Rules& rules) {
+  return IniWriteList(path, "S", "R_", RuleItems(rules)) + IniFlush(path);
+}
+}  // namespace
+
+// Two copies, each with the list of rules it read: the test is copy A, a
+// child process copy B. A list changed by a copy's user is saved whole, as
+// that copy has it, and no item of a longer list stays past its count; a copy
+// whose user left the list alone keeps the other copy's list whole. Merged
+// key by key, B's deletion of rule 1 and A's edit of it would give a list
+// nobody made.
+TEST_F(Ini, AListIsSavedWholeAsOneSetting) {
+  const char* p = path.c_str();
+  writeText(path, "[S]\nOther=1\nR_Count=3\nR_0_Lo=0\nR_0_Hi=99\nR_1_Lo=100\nR_1_Hi=199\nR_2_Lo=200\nR_2_Hi=255\n");
+  IniDiscard(p);
+  enum Step { kStart, kDeleteRule1AndClose, kCloseUnchanged };
+  mvtest::SteppedChild<int> copyB({
+      [&] { return static_cast<int>(ReadRules(p).size()); },
+      [&] { return WriteRules(p, {{0, 99}, {200, 255}}); },
+      [&] { return WriteRules(p, {{0, 99}, {200, 255}}); },
+  });
+  ASSERT_EQ(copyB.Run(kStart), 3);
+  const Rules mineA = ReadRules(p);
+  ASSERT_EQ(copyB.Run(kDeleteRule1AndClose), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nOther=1\nR_Count=2\nR_0_Lo=0\nR_0_Hi=99\nR_1_Lo=200\nR_1_Hi=255\n");
+
+  Rules edited = mineA;
+  edited[1].second = 150;  // A's user edits rule 1
+  ASSERT_EQ(WriteRules(p, edited), 0);
+  const std::string aSaved =
+      "[S]\nOther=1\nR_Count=3\nR_0_Lo=0\nR_0_Hi=99\nR_1_Lo=100\nR_1_Hi=150\nR_2_Lo=200\nR_2_Hi=255\n";
+  EXPECT_EQ(mvtest::ReadText(path), aSaved);
+
+  // B writes its list back as it saved it: no change, A's list stays whole.
+  ASSERT_EQ(copyB.Run(kCloseUnchanged), 0);
+  EXPECT_EQ(mvtest::ReadText(path), aSaved);
+
+  // A's user keeps one rule: the items past the new count go.
+  ASSERT_EQ(WriteRules(p, {{0, 99}}), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nOther=1\nR_Count=1\nR_0_Lo=0\nR_0_Hi=99\n");
+  // Written back as saved, the list is no change; set back as the file has
+  // it, it is no change either.
+  ASSERT_EQ(IniWriteList(p, "S", "R_", RuleItems({{0, 99}})), 0);
+  EXPECT_EQ(IniWriteList(p, "S", "R_", RuleItems({{1, 2}})), 0);
+  EXPECT_EQ(IniWriteList(p, "S", "R_", RuleItems({{0, 99}})), 0);
+  ASSERT_TRUE(mvtest::AgeFile(path));
+  const mvtest::FileStamp saved = mvtest::StampOf(path);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::StampOf(path), saved);
+  // An item outside the list is refused.
+  EXPECT_EQ(IniWriteList(p, "S", "R_", {{"Other", "2"}}), -1);
+}
+
+// A table of fixed length (numbered entries, some of them beyond what this
+// copy writes) is saved whole the same way; the keys beyond it stay.
+TEST_F(Ini, ATableOfFixedLengthIsSavedWholeAndKeepsTheKeysBeyondIt) {
+  const char* p = path.c_str();
+  writeText(path, "[S]\nB0=1\nB1=+2\nB2=3\nB9=7\n");
+  IniDiscard(p);
+  const auto table = [](int b0, int b1, int b2) {
+    return std::vector<IniListItem>{{"B0", std::to_string(b0), true}, {"B1", std::to_string(b1), true},
+                                    {"B2", std::to_string(b2), true}};
+  };
+  const auto read = [&] {
+    for (const char* key : {"B0", "B1", "B2", "B9"}) IniGetInt(p, "S", key, 0);
+  };
+  mvtest::SteppedChild<int> copyB({
+      [&] { return read(), 0; },
+      [&] { return IniWriteTable(p, "S", "B", table(1, 5, 3)) + IniFlush(p); },
+  });
+  ASSERT_EQ(copyB.Run(0), 0);
+  read();
+  ASSERT_EQ(copyB.Run(1), 0);
+  // Written back as read ("+2" reads as 2), the table keeps B's whole.
+  ASSERT_EQ(IniWriteTable(p, "S", "B", table(1, 2, 3)), 0);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nB0=1\nB1=5\nB2=3\nB9=7\n");
+  // Changed by this copy's user, it is saved as this copy has it.
+  ASSERT_EQ(IniWriteTable(p, "S", "B", table(1, 2, 9)), 0);
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[S]\nB0=1\nB1=2\nB2=9\nB9=7\n");
+}
+
+// Putting a value first in a newest-first list, as a recent-file list does:
+// the value's older place among the entries searched goes, the list ends at
+// a missing or empty entry or the marker, and the entry past the searched
+// ones is pushed out.
+TEST_F(Ini, PutFirstMovesTheOlderEntriesDown) {
+  struct Case {
+    const char* file;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"[H]\nF0=x\nF1=a/b\nF2=y\n", "a/b", "[H]\nF0=a/b\nF1=x\nF2=y\n"},
+      {"[H]\nF0=a\nF1=b\nF2=c\nF3=d\nF4=e\n", "f", "[H]\nF0=f\nF1=a\nF2=b\nF3=c\nF4=d\n"},
+      {"[H]\nF0=a\nF1=b\nF2=c\nF3=d\nF4=e\n", "e", "[H]\nF0=e\nF1=a\nF2=b\nF3=c\nF4=d\n"},
+      {"[H]\nF0=x\nF1=NOENTRY\nF2=z\n", "y", "[H]\nF0=y\nF1=x\nF2=z\n"},
+      {"[H]\nF0=x\nF2=z\n", "y", "[H]\nF0=y\nF2=z\nF1=x\n"},
+      {"", "y", "[H]\nF0=y\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + std::string(" + ") + c.value);
+    writeText(path, c.file);
+    IniDiscard(path.c_str());
+    ASSERT_EQ(IniPutFirst(path.c_str(), "H", "F", c.value, 4, "NOENTRY"), 0);
+    ASSERT_EQ(IniFlush(path.c_str()), 0);
+    EXPECT_EQ(mvtest::ReadText(path), c.expected);
+  }
+}
+
+// Two copies over one recent-file list x, y: A opens y, B opens z and saves
+// first. A's save puts its file first in the list as B left it: y, z, x, each
+// once. Before its save A already reads that list.
+TEST_F(Ini, PutFirstKeepsAnotherCopysEntriesBelowThisCopys) {
+  const char* p = path.c_str();
+  writeText(path, "[H]\nF0=x\nF1=y\n");
+  IniDiscard(p);
+  mvtest::SteppedChild<int> copyB({
+      [&] { return IniPutFirst(p, "H", "F", "z", 4, "NOENTRY") + IniFlush(p); },
+  });
+  ASSERT_EQ(IniPutFirst(p, "H", "F", "y", 4, "NOENTRY"), 0);
+  EXPECT_EQ(IniGetString(p, "H", "F0", ""), "y");
+  ASSERT_EQ(copyB.Run(0), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[H]\nF0=z\nF1=x\nF2=y\n");
+  std::vector<std::string> listed;
+  for (const char* key : {"F0", "F1", "F2", "F3"}) listed.push_back(IniGetString(p, "H", key, "-"));
+  EXPECT_EQ(listed, (std::vector<std::string>{"y", "z", "x", "-"}));
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[H]\nF0=y\nF1=z\nF2=x\n");
+}
+
+// A value derived from what the program holds (a window standing where it
+// was placed) never takes back this copy's own change of the key that still
+// waits to be saved.
+TEST_F(Ini, ADerivedValueNeverTakesBackAChangeWaitingToBeSaved) {
+  const char* p = path.c_str();
+  writeText(path, "[sys]\nw=-300,-200\n");
+  IniDiscard(p);
+  ASSERT_EQ(IniGetString(p, "sys", "w", ""), "-300,-200");
+  ASSERT_EQ(IniWriteString(p, "sys", "w", "300,150"), 0);
+  EXPECT_EQ(IniGetString(p, "sys", "w", ""), "300,150");
+  ASSERT_EQ(IniWriteDefault(p, "sys", "w", "300,150"), 0);
+  ASSERT_EQ(IniWriteDefault(p, "sys", "w", "10,10"), 0);
+  EXPECT_EQ(IniGetString(p, "sys", "w", ""), "300,150");
+  ASSERT_EQ(IniFlush(p), 0);
+  EXPECT_EQ(mvtest::ReadText(path), "[sys]\nw=300,150\n");
 }
 
 TEST_F(Ini, FailedFlushKeepsTheWritesPending) {

@@ -110,7 +110,7 @@ TEST(WindowPlace, PlacesAreMovedIntoTheAreaOrToItsTopLeftEdges) {
 // A stored place at the screen's bottom right corner, its size below the
 // window's least size, which grows once more before the window is shown (as
 // a panel shown after the place was restored): the window opens larger,
-// wholly on the screen, and that is the place it stores.
+// wholly on the screen. Its user did not move it: the stored place stays.
 TEST(WindowPlace, AWindowIsKeptOnTheScreenByTheSizeItOpensWith) {
   mvtest::TestApp();
   mvtest::TempDir dir;
@@ -127,6 +127,7 @@ TEST(WindowPlace, AWindowIsKeptOnTheScreenByTheSizeItOpensWith) {
   layout->addWidget(panel);
   const WindowPlace stored{screen.right() + 1 - 300, screen.bottom() + 1 - 150, 300, 150};
   IniWriteString(ini.c_str(), "sys", "w", WindowPlaceFormat(stored).c_str());
+  ASSERT_EQ(IniFlush(ini.c_str()), 0);
   ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
   panel->show();
   w.show();
@@ -138,8 +139,7 @@ TEST(WindowPlace, AWindowIsKeptOnTheScreenByTheSizeItOpensWith) {
   EXPECT_EQ(w.frameGeometry().right(), screen.right()) << "not moved only as far as it must";
   EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
   WindowPlaceStore(&w, ini.c_str(), "sys", "w");
-  EXPECT_EQ(WindowPlaceParse(IniGetString(ini.c_str(), "sys", "w", "")),
-            (WindowPlace{w.x(), w.y(), w.width(), w.height()}));
+  EXPECT_EQ(WindowPlaceParse(IniGetString(ini.c_str(), "sys", "w", "")), stored);
   IniDiscard(ini.c_str());
 }
 

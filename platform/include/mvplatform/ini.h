@@ -60,6 +60,37 @@ MV_EXPORT int IniWriteDouble(const char* path, const char* section, const char* 
 // argument.
 MV_EXPORT int IniWriteDefault(const char* path, const char* section, const char* key, const char* value);
 
+// One key of a list: its name and value, and whether it is read as an
+// integer (so "+3" holds 3) rather than as text.
+struct IniListItem {
+  std::string key;
+  std::string value;
+  bool integer = false;
+};
+// Writes a list, a run of keys that is one setting: the keys of `section`
+// whose names begin with `prefix` (without case), such as a count and its
+// numbered items. A list that reads as this process last knew it is no
+// change, so another program's list stays whole; a changed one is saved
+// whole: the section then holds exactly these keys of the list, and the
+// list's other keys (the items of an older, longer list) are taken out.
+// Returns 0, or -1 for a null or empty argument or an item outside the list.
+MV_CLASS_EXPORT int IniWriteList(const char* path, const char* section, const char* prefix,
+                                 const std::vector<IniListItem>& items);
+// Writes a table of fixed length, such as numbered entries, as one setting
+// the same way; keys beginning with `prefix` that are not among the items
+// stay as they are.
+MV_CLASS_EXPORT int IniWriteTable(const char* path, const char* section, const char* prefix,
+                                  const std::vector<IniListItem>& items);
+// Puts `value` first in a newest-first list of the keys prefix0, prefix1, ...:
+// its older place among the first `searched` entries goes and the entries
+// before it move down by one; the list ends at a missing or empty entry or
+// one that holds `missingMarker`. The save does it again on the list as the
+// file holds it then, so that what another program put there stays below
+// this process's values, each listed once. Returns 0, or -1 for a null or
+// empty argument.
+MV_EXPORT int IniPutFirst(const char* path, const char* section, const char* prefix, const char* value, int searched,
+                          const char* missingMarker);
+
 // Removes a key, as a pending change: it reads as missing, and the flush
 // takes it out of the file (its section stays). Returns 0, or -1 for a null
 // or empty argument.

@@ -35,6 +35,7 @@
 #include "mvmainwin/mainproc.h"
 #include "mvmainwin/programdocument.h"
 #include "mvparams/movraprm.h"
+#include "mvplatform/ini.h"
 #include "mvplatform/usermessages.h"
 #include "mvview/childproc.h"
 #include "qt_test_app.h"
@@ -271,6 +272,41 @@ TEST_F(Program, ClosingTheMainWindowClosesAnOpenResultWindowFirst) {
   // The window's place reached the INI that the main window saved.
   EXPECT_NE(IniText().find("resultwindow="), std::string::npos);
   form.reset();  // the leak checker sees the result arrays freed
+}
+
+// A place from another screen stored for the result window. Its user moves
+// the window and closes it; opened again it stands there, and is closed
+// untouched. The close of the program saves the place the user gave.
+TEST_F(Program, TheResultWindowsPlaceItsUserGaveIsSavedThoughItWasReopenedUntouched) {
+  const std::string ini = g_Env->IniPath;
+  IniWriteString(ini.c_str(), "sys", "resultwindow", "-300,-200,700,500");
+  ASSERT_EQ(IniFlush(ini.c_str()), 0);
+  OpenPicture();
+  const auto openFeatures = [&] {
+    g_MainProc->UpdateActions();  // the idle pass enables it again once the last window closed
+    Run<TAnalyColOptDlg>("AnalyColAction", [](TAnalyColOptDlg& d) { d.OKBtn->click(); });
+    Settle();
+    return ui->ResultWindow(1);
+  };
+  TFormAnalyResult* w = openFeatures();
+  ASSERT_NE(w, nullptr);
+  w->move(30, 15);
+  Settle();
+  const QPoint moved = w->pos();
+  w->Button1->click();
+  Settle();
+  w = openFeatures();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->pos(), moved);
+  w->Button1->click();
+  Settle();
+  form->close();
+  form.reset();
+  IniDiscard(ini.c_str());
+  const std::string stored = IniGetString(ini.c_str(), "sys", "resultwindow", "");
+  EXPECT_EQ(stored.substr(0, stored.find(',', stored.find(',') + 1)),
+            std::to_string(moved.x()) + "," + std::to_string(moved.y()));
+  IniDiscard(ini.c_str());
 }
 
 // With no place stored the result window opens beside the main window, or,
