@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "mvplatform/ini.h"
 #include "mvplatform/numtext.h"
@@ -33,6 +34,14 @@ class Section {
   }
   void PutText(const std::string& key, const std::string& value) const {
     IniWriteString(path_.c_str(), name_, key.c_str(), value.c_str());
+  }
+  // A run of keys beginning with `prefix` that is one setting, saved whole:
+  // a counted list, whose other keys go, or a table of fixed length.
+  void PutList(const std::string& prefix, const std::vector<IniListItem>& items) const {
+    IniWriteList(path_.c_str(), name_, prefix.c_str(), items);
+  }
+  void PutTable(const std::string& prefix, const std::vector<IniListItem>& items) const {
+    IniWriteTable(path_.c_str(), name_, prefix.c_str(), items);
   }
 
  private:

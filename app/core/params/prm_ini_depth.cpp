@@ -20,9 +20,16 @@ void readRule(const mvparams::Section& s, const std::string& base, tag_LINERULE&
   }
 }
 
-void writeRule(const mvparams::Section& s, const std::string& base, const tag_LINERULE& rule) {
+// The four keys of a rule, as text.
+void ruleItems(const std::string& base, const tag_LINERULE& rule, std::vector<IniListItem>& items) {
   tag_LINERULE copy = rule;
-  for (int k = 0; k < 4; ++k) s.PutText(base + kRuleKeys[k], std::to_string(*ruleField(copy, k)));
+  for (int k = 0; k < 4; ++k) items.push_back({base + kRuleKeys[k], std::to_string(*ruleField(copy, k))});
+}
+
+void writeRule(const mvparams::Section& s, const std::string& base, const tag_LINERULE& rule) {
+  std::vector<IniListItem> items;
+  ruleItems(base, rule, items);
+  for (const IniListItem& item : items) s.PutText(item.key, item.value);
 }
 
 int channelsOf(const tag_DEPTHPRM& r) { return std::clamp(r.Channels, 0, 4); }
@@ -69,16 +76,23 @@ int clsMovraPrm::WriteDepthSection(const char* section, const tag_OPTCOMMON& blo
   s.PutInt("UseSameProc", r.UseSameProc == 1 ? 1 : 0);
   writeRule(s, "Linear_Editor", r.Editor);
   const int channels = channelsOf(r);
+  // A channel's rules and its bit selectors are each one setting, saved
+  // whole: merged key by key with another copy's, they would make a table
+  // nobody made.
   for (int c = 0; c < channels; ++c) {
-    const std::string prefix = mvparams::ChannelPrefix(c);
+    const std::string list = std::string(mvparams::ChannelPrefix(c)) + "Linear_Rule";
     const int count = std::clamp(r.Lines[c].RuleCount, 0, kMaxLineRules);
-    s.PutInt(prefix + "Linear_RuleCount", count);
-    for (int n = 0; n < count; ++n) writeRule(s, prefix + "Linear_Rule" + std::to_string(n), r.Lines[c].Rule[n]);
+    std::vector<IniListItem> items{{list + "Count", std::to_string(count), true}};
+    for (int n = 0; n < count; ++n) ruleItems(list + std::to_string(n), r.Lines[c].Rule[n], items);
+    s.PutList(list, items);
   }
   const int bits = r.OutBits == 16 ? 16 : 8;
-  for (int c = 0; c < channels; ++c)
-    for (int n = 0; n < bits; ++n)
-      s.PutInt(std::string(mvparams::ChannelPrefix(c)) + "Bit_Select" + std::to_string(n), r.BitSelect[c][n]);
+  for (int c = 0; c < channels; ++c) {
+    const std::string list = std::string(mvparams::ChannelPrefix(c)) + "Bit_Select";
+    std::vector<IniListItem> items;
+    for (int n = 0; n < bits; ++n) items.push_back({list + std::to_string(n), std::to_string(r.BitSelect[c][n]), true});
+    s.PutTable(list, items);
+  }
   s.PutInt("LUT_FillValue", r.LUT_FillValue);
   s.PutInt("LUT_Page", r.LUT_Page);
   s.PutDouble("LUT_Gain", r.LUT_Gain);

@@ -4,10 +4,6 @@
 #include "mvfilechannel/comfileioproc.h"
 #include "mvplatform/ini.h"
 
-namespace {
-constexpr const char* kNoEntry = "NOENTRY";
-}
-
 // A key that is missing, empty or holds the marker reads as empty: an emptied
 // folder memory then falls back to the default like a missing one.
 std::string clsComFileIOProc::ReadIni(const char* section, const std::string& key) const {

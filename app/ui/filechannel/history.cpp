@@ -8,7 +8,9 @@
 #include "mvplatform/ini.h"
 
 namespace {
-std::string HistoryKey(int channel, int n) { return "File" + std::to_string(channel) + "-" + std::to_string(n); }
+// Entry n of a channel's list is the key "File<channel>-<n>".
+std::string HistoryPrefix(int channel) { return "File" + std::to_string(channel) + "-"; }
+std::string HistoryKey(int channel, int n) { return HistoryPrefix(channel) + std::to_string(n); }
 
 std::string EscapeAmpersands(const std::string& text) {
   std::string out;
@@ -29,18 +31,13 @@ void clsComFileIOProc::AddHistory() {
   const int channel = m_nCurrent;
   const std::string& current = m_Status[channel].FileName;
   if (current.empty() || m_Data[channel].HistoryAction[0] == nullptr) return;
-  // Entries up to the first missing one or the first equal to this path; the
-  // list keeps one entry more than it has menu items.
-  int count = 0;
-  for (int i = 0; i < kMaxHistory && m_Data[channel].HistoryAction[i] != nullptr; ++i) {
-    std::string entry = HistoryEntry(channel, i);
-    if (entry.empty() || entry == current) break;
-    count = i + 1;
-  }
-  for (int j = count; j >= 1; --j)
-    IniWriteString(m_IniPath.c_str(), "History", HistoryKey(channel, j).c_str(),
-                   HistoryEntry(channel, j - 1).c_str());
-  IniWriteString(m_IniPath.c_str(), "History", HistoryKey(channel, 0).c_str(), current.c_str());
+  // The path goes first; its older place among the entries the menu shows
+  // goes, and the list keeps one entry more than it has menu items. The list
+  // is one setting: the save puts this copy's files first in the list as the
+  // file has it then, so another copy's files stay below them.
+  int shown = 0;
+  while (shown < kMaxHistory && m_Data[channel].HistoryAction[shown] != nullptr) ++shown;
+  IniPutFirst(m_IniPath.c_str(), "History", HistoryPrefix(channel).c_str(), current.c_str(), shown, kNoEntry);
 }
 
 void clsComFileIOProc::UpdateHistoryMenu() { UpdateHistoryMenuOf(m_nCurrent); }

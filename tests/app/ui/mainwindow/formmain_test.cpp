@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -852,6 +853,154 @@ TEST_F(SharedSettingsTest, ClosingSavesOnlyWhatThisCopysUserChanged) {
   EXPECT_EQ(IniGetInt(ini_.c_str(), "Option", "Free", -1), 1);
   EXPECT_EQ(IniGetDouble(prmIni_.c_str(), "Ave", "Sigma", -1.0), 2.5);
   EXPECT_EQ(IniGetString(prmIni_.c_str(), "Custom", "WinSize", ""), "1");
+}
+
+// The recent files x, y. This copy is started with y; the other copy, started
+// with z, closes first. The list is one setting: this copy's close puts y
+// first in the list as the other copy left it, so every picture is listed
+// once, the other copy's z below y, and the next start's File menu shows that.
+TEST_F(SharedSettingsTest, RecentFilesOfTwoCopiesAreEachListedOnce) {
+  const std::string x = dir_.file("x.bmp"), y = dir_.file("y.bmp"), z = dir_.file("z.bmp");
+  for (const std::string& file : {x, y, z}) WriteImage(file, 8);
+  IniWriteString(ini_.c_str(), "History", "File0-0", x.c_str());
+  IniWriteString(ini_.c_str(), "History", "File0-1", y.c_str());
+  ASSERT_EQ(IniFlush(ini_.c_str()), 0);
+  Forget();
+  auto form = Make({y});
+  form->show();
+  Settle();
+  ASSERT_EQ(g_MainProc->HistoryEntry(0, 0), y);
+  const std::optional<int> saved = mvtest::RunInChild<int>(
+      [&] {
+        Forget();
+        return true;
+      },
+      [&] {
+        // What the other copy's channel does for the file it opened, and its close.
+        return IniPutFirst(ini_.c_str(), "History", "File0-", z.c_str(), 4, "NOENTRY") + IniFlush(ini_.c_str());
+      });
+  ASSERT_EQ(saved, 0);
+  form->close();
+  form.reset();
+  Forget();
+  std::vector<std::string> listed;
+  for (int n = 0; n < 5; ++n) listed.push_back(IniGetString(ini_.c_str(), "History", ("File0-" + std::to_string(n)).c_str(), ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{y, z, x, "", ""}));
+
+  form = Make();
+  form->show();
+  Settle();
+  std::vector<std::string> menu;
+  for (const char* name : {"Hist0Action", "Hist1Action", "Hist2Action", "Hist3Action"})
+    if (form->Action(name)->isVisible()) menu.push_back(form->Action(name)->text().toStdString());
+  EXPECT_EQ(menu.size(), 3u);
+  for (size_t n = 0; n < menu.size() && n < listed.size(); ++n)
+    EXPECT_EQ(menu[n].substr(menu[n].size() - 5), std::filesystem::path(listed[n]).filename().string()) << menu[n];
+  form->close();
+}
+
+namespace {
+// The rules 0..99 → 0..9999, 100..199 → 10000..19999, 200..255 → 20000..65535
+// of the 8-bit to 16-bit gray conversion, as the parameter INI holds them.
+const char kThreeRules[] =
+    "[DepthGray8To16]\nRC_Linear_RuleCount=3\n"
+    "RC_Linear_Rule0_InputLo=0\nRC_Linear_Rule0_InputHi=99\nRC_Linear_Rule0_OutputLo=0\nRC_Linear_Rule0_OutputHi=9999\n"
+    "RC_Linear_Rule1_InputLo=100\nRC_Linear_Rule1_InputHi=199\nRC_Linear_Rule1_OutputLo=10000\n"
+    "RC_Linear_Rule1_OutputHi=19999\n"
+    "RC_Linear_Rule2_InputLo=200\nRC_Linear_Rule2_InputHi=255\nRC_Linear_Rule2_OutputLo=20000\n"
+    "RC_Linear_Rule2_OutputHi=65535\n";
+
+// The rules of the section as a copy reads them: each rule's four ends, and
+// whether a key of a rule past the count is left.
+struct ReadRules {
+  std::vector<std::array<int, 4>> rules;
+  bool keysPastTheCount = false;
+};
+ReadRules RulesIn(const std::string& ini) {
+  IniDiscard(ini.c_str());
+  ReadRules read;
+  const int count = IniGetInt(ini.c_str(), "DepthGray8To16", "RC_Linear_RuleCount", -1);
+  for (int n = 0; n < 16; ++n) {
+    std::array<int, 4> rule{};
+    int k = 0;
+    for (const char* end : {"_InputLo", "_InputHi", "_OutputLo", "_OutputHi"})
+      rule[k++] = IniGetInt(ini.c_str(), "DepthGray8To16", ("RC_Linear_Rule" + std::to_string(n) + end).c_str(), -1);
+    if (n < count)
+      read.rules.push_back(rule);
+    else if (rule != std::array<int, 4>{-1, -1, -1, -1})
+      read.keysPastTheCount = true;
+  }
+  IniDiscard(ini.c_str());
+  return read;
+}
+}  // namespace
+
+// Both copies start with the three rules. In the other copy the rule
+// 100..199 is deleted; in this one it is edited to end at 30000; the other
+// copy closes first. The list is one setting: the file then holds this copy's
+// three rules, not the other copy's second rule with this copy's new end.
+// Next time this copy runs the conversion without touching the rules, and the
+// other copy deletes the rule again: the file keeps the other copy's two
+// rules, with nothing of the third left past the count.
+TEST_F(SharedSettingsTest, ARuleTableIsSavedWholeAsTheCopyThatChangedItHasIt) {
+  mvtest::WriteBytes(prmIni_, std::vector<uint8_t>(kThreeRules, kThreeRules + sizeof kThreeRules - 1));
+  Forget();
+  const auto otherCopyDeletesRule1AndCloses = [&] {
+    return mvtest::RunInChild<int>(
+        [] { return true; },  // it read the file as this copy did, and changed nothing yet
+        [&] {
+          // Its own store as it read the file at its start, after a run of the conversion.
+          tag_CHANNELRULES& lines = g_MovraPrm->Depth[DepthGray8To16].Lines[0];
+          lines.Rule[1] = lines.Rule[2];
+          lines.Rule[2] = tag_LINERULE{};
+          lines.RuleCount = 2;
+          g_MovraPrm->DepthCommon[DepthGray8To16].Used = 1;
+          return g_MovraPrm->WriteAll();
+        });
+  };
+  using Rule = std::array<int, 4>;
+  auto form = Make();
+  form->show();
+  Settle();
+  ASSERT_EQ(otherCopyDeletesRule1AndCloses(), 0);
+  g_MovraPrm->Depth[DepthGray8To16].Lines[0].Rule[1].OutputHi = 30000;
+  g_MovraPrm->DepthCommon[DepthGray8To16].Used = 1;
+  form->close();
+  form.reset();
+  ReadRules read = RulesIn(prmIni_);
+  EXPECT_EQ(read.rules, (std::vector<Rule>{{0, 99, 0, 9999}, {100, 199, 10000, 30000}, {200, 255, 20000, 65535}}));
+  EXPECT_FALSE(read.keysPastTheCount);
+
+  form = Make();
+  form->show();
+  Settle();
+  ASSERT_EQ(otherCopyDeletesRule1AndCloses(), 0);
+  g_MovraPrm->DepthCommon[DepthGray8To16].Used = 1;
+  form->close();
+  form.reset();
+  read = RulesIn(prmIni_);
+  EXPECT_EQ(read.rules, (std::vector<Rule>{{0, 99, 0, 9999}, {200, 255, 20000, 65535}}));
+  EXPECT_FALSE(read.keysPastTheCount);
+}
+
+// A setting spelled otherwise than the program writes it, but read the same
+// ("coloroncolor" under [OPTION]), stays as it is written when nothing changed.
+TEST_F(SharedSettingsTest, ASettingThatReadsAsWrittenKeepsItsSpelling) {
+  std::string text = mvtest::ReadText(ini_);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"[Option]", "[OPTION]"},
+                                 {"Stretch=COLORONCOLOR", "stretch=coloroncolor"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in\n" << text;
+    text.replace(at, from.size(), to);
+  }
+  mvtest::WriteBytes(ini_, std::vector<uint8_t>(text.begin(), text.end()));
+  Forget();
+  auto form = Make();
+  form->show();
+  Settle();
+  form->close();
+  form.reset();
+  EXPECT_EQ(mvtest::ReadText(ini_), text);
 }
 
 }  // namespace

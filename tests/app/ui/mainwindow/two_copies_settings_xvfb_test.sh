@@ -5,8 +5,9 @@
 # touched, is closed: no settings file is written again, and B's grid and
 # place stay. A second time A opens an image and is used only for the
 # plug-in's dialog while B turns the grid off again and moves to 200,100:
-# A's close adds its recent file and keeps B's grid and place. Skipped
-# without Xvfb or xdotool.
+# A's close adds its recent file and keeps B's grid and place. Last the
+# recent files x, y: A opens y, B opens z and closes first; A's close lists
+# y, z, x, each once. Skipped without Xvfb or xdotool.
 set -euo pipefail
 program=$1
 support=$(cd "$(dirname "$0")/../../../support" && pwd)
@@ -18,6 +19,7 @@ rm -f "$work/bin/UserFunc/MovraArithmeticFunc.ini" "$work/bin/data/mvopt.ini"
 mkdir -p "$work/bin/data"
 printf '[Ave]\nWinSize=5\n' > "$work/bin/data/mvopt.ini"  # from an earlier session
 mv_gray_ramp "$work/img.bmp" "$work/unused.png"
+for name in x y z; do cp "$work/img.bmp" "$work/$name.bmp"; done
 cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
@@ -97,5 +99,16 @@ close \$A
 [ "\$(value Grid)" = 0 ] || { echo "A's close put its grid over B's:"; cat "\$ini"; exit 1; }
 [[ "\$(value Window)" == 200,100,* ]] || { echo "A's close put its place over B's:"; cat "\$ini"; exit 1; }
 [ "\$(value File0-0)" = "$work/img.bmp" ] || { echo "A's recent file was not saved:"; cat "\$ini"; exit 1; }
+
+# The recent files are x, y. A is started with y, B with z; B closes first,
+# then A. Each picture is listed once, A's latest first, B's below it.
+sed -i -e '/^File0-/d' -e '/^\[History\]/a File0-0=$work/x.bmp\nFile0-1=$work/y.bmp' "\$ini"
+start A "$work/y.bmp"
+start B "$work/z.bmp"
+close \$B
+close \$A
+listed=\$(sed -n 's/^File0-[0-9]*=//p' "\$ini")
+[ "\$listed" = "\$(printf '%s\n' "$work/y.bmp" "$work/z.bmp" "$work/x.bmp")" ] ||
+  { echo "the recent files are not y, z, x:"; cat "\$ini"; exit 1; }
 SH
 mv_xvfb_run "$work/run.sh"

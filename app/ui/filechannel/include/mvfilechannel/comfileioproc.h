@@ -59,6 +59,8 @@ class MV_CLASS_EXPORT clsComFileIOProc : public clsComWinProc {
  public:
   static constexpr int kMaxChannels = 10;
   static constexpr int kMaxHistory = 10;
+  // What a missing key of the program INI reads as; a key holding it counts as missing.
+  static constexpr const char* kNoEntry = "NOENTRY";
 
   clsComFileIOProc();
   ~clsComFileIOProc() override;
