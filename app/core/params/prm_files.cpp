@@ -77,6 +77,31 @@ int clsMovraPrm::WriteKnownFile(const std::string& path, std::vector<uint8_t> by
   return 0;
 }
 
+int clsMovraPrm::WriteStoreFile(FileSlot slot, const std::string& path, std::vector<uint8_t> bytes) {
+  const IncompleteWriteWatch incomplete;
+  if (WriteKnownFile(path, bytes) == 0) {
+    unsavedFiles_.erase(slot);
+    return 0;
+  }
+  WriteFailures.push_back({path, errno, incomplete.LeftIncomplete()});
+  // Still this copy's change: written at the next save, unless the table
+  // or kernel is written anew before.
+  unsavedFiles_[slot] = {path, std::move(bytes)};
+  return -1;
+}
+
+void clsMovraPrm::WriteUnsavedFiles() {
+  std::vector<FileSlot> slots;
+  for (const auto& [slot, file] : unsavedFiles_)
+    if (std::none_of(WriteFailures.begin(), WriteFailures.end(),
+                     [&file = file](const FileFailure& f) { return f.path == file.path; }))
+      slots.push_back(slot);
+  for (const FileSlot& slot : slots) {
+    UnsavedFile file = unsavedFiles_.at(slot);
+    WriteStoreFile(slot, file.path, std::move(file.bytes));
+  }
+}
+
 int clsMovraPrm::CreateLutFiles(const tag_DEPTHPRM& record) {
   if (record.LutBytes <= 0) return -201;
   HMEMBLOCK block = MemAlloc(static_cast<size_t>(record.LutBytes));
@@ -127,16 +152,13 @@ int clsMovraPrm::ReadLutFiles(tag_DEPTHPRM& record) {
 
 int clsMovraPrm::WriteLutFiles(const tag_DEPTHPRM& record) {
   if (record.Valid == 0) return 0;
+  // Every channel is tried: one that cannot be written keeps no other from its file.
+  int result = 0;
   for (int c = 0; c < record.Channels && c < 4; ++c) {
     if (record.Lut[c] == nullptr) continue;
-    const std::string name = tableFileName(record, c);
-    const IncompleteWriteWatch incomplete;
-    if (WriteKnownFile(name, tableBytes(record, c)) != 0) {
-      WriteFailures.push_back({name, errno, incomplete.LeftIncomplete()});
-      return -301;
-    }
+    if (WriteStoreFile({&record, c}, tableFileName(record, c), tableBytes(record, c)) != 0) result = -301;
   }
-  return 0;
+  return result;
 }
 
 int clsMovraPrm::CheckCustomFile(const tag_CUSTOMPRM& record) {
@@ -163,10 +185,7 @@ int clsMovraPrm::ReadCustomFile(tag_CUSTOMPRM& record) {
 }
 
 int clsMovraPrm::WriteCustomFile(const tag_CUSTOMPRM& record) {
-  const IncompleteWriteWatch incomplete;
-  if (WriteKnownFile(record.Name, kernelBytes(record)) == 0) return 0;
-  WriteFailures.push_back({record.Name, errno, incomplete.LeftIncomplete()});
-  return -301;
+  return WriteStoreFile({&record, 0}, record.Name, kernelBytes(record)) == 0 ? 0 : -301;
 }
 
 std::string clsMovraPrm::WriteFailureText() const {

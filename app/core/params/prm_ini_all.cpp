@@ -66,6 +66,7 @@ int clsMovraPrm::WriteAll() {
           default: break;
         }
       });
+  WriteUnsavedFiles();
   return FlushIni();  // all keys reach the file in one save
 }
 
@@ -77,6 +78,7 @@ int clsMovraPrm::ReadDisplaySections() {
 int clsMovraPrm::WriteDisplaySections() {
   WriteFailures.clear();
   for (int k = 0; k < DisplayKindCount; ++k) WriteDepthSection(DisplaySectionName(k), DispCommon[k], Disp[k]);
+  WriteUnsavedFiles();
   return FlushIni();
 }
 

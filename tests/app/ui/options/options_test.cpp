@@ -182,6 +182,44 @@ TEST_F(OptionsTest, TablesThatCannotBeSavedAreReportedOnce) {
   EXPECT_EQ(prm.Disp[DepthDispUCR].Lut[0], nullptr);
 }
 
+// A table edit whose save failed (the disk refused every write) stays this
+// copy's change: the next OK, with no edit of its own, writes it, and so does
+// the close where no OK came.
+TEST_F(OptionsTest, ATableWhoseSaveFailedIsWrittenAtTheNextSave) {
+  struct Case {
+    const char* table;
+    QPushButton* TOptionDlg::*button;
+    const char* section;
+    size_t entry, size;
+    bool savedAtTheClose;
+  } cases[] = {
+      {"Disp-16To8-0.dat", &TOptionDlg::EditDspGrayLUTButton, "DepthDispGray", 0x1234, 65536, false},
+      {"Disp-UCR-0.dat", &TOptionDlg::EditDspUCRLUTButton, "DepthDispUCR", 10, 256, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string before = DataFile(c.table);
+    FileSetWriteFailHook([](int) { return 1; });
+    EXPECT_TRUE(Run([&](TOptionDlg& d) {
+      EditInverted(d.*c.button, true);
+      d.OKBtn->click();
+    }));
+    FileSetWriteFailHook(nullptr);
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(DataFile(c.table), before);
+    if (c.savedAtTheClose)
+      EXPECT_EQ(prm.WriteAll(), 0);
+    else
+      EXPECT_TRUE(Run([](TOptionDlg& d) { d.OKBtn->click(); }));
+    EXPECT_EQ(boxes.messages().size(), 1u) << boxes.texts().back();
+    const std::string after = DataFile(c.table);
+    ASSERT_EQ(after.size(), c.size);
+    EXPECT_EQ(static_cast<uint8_t>(after[c.entry]), 255 - static_cast<uint8_t>(before[c.entry]));
+    EXPECT_EQ(IniGetInt(prm.IniPath.c_str(), c.section, "MethodSelect", -1), 2);
+    boxes.Clear();
+  }
+}
+
 // A table whose file cannot be written (its name points into a folder that
 // is gone) is named in one message after OK; its INI keys are written.
 TEST_F(OptionsTest, ATableFileThatCannotBeWrittenIsReported) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,21 @@ class MV_CLASS_EXPORT clsMovraPrm {
   // The bytes each table and kernel file held as this store last read or
   // wrote it, by path.
   std::map<std::string, std::vector<uint8_t>> knownFiles_;
+  // A table's or kernel's file: its record and channel.
+  using FileSlot = std::pair<const void*, int>;
+  // Writes the file of a slot as WriteKnownFile does; a failure joins
+  // WriteFailures, and the bytes wait in unsavedFiles_.
+  int WriteStoreFile(FileSlot slot, const std::string& path, std::vector<uint8_t> bytes);
+  // Writes again the files whose last write failed and that this save did
+  // not write anew; a failure joins WriteFailures.
+  void WriteUnsavedFiles();
+  // Each slot's file whose last write failed: it waits for the next save or
+  // the close. A write of the slot anew, under any name, takes its place.
+  struct UnsavedFile {
+    std::string path;
+    std::vector<uint8_t> bytes;
+  };
+  std::map<FileSlot, UnsavedFile> unsavedFiles_;
 };
 
 // Section names of the depth kinds and display tables.
