@@ -30,6 +30,7 @@ void clsEnv::Construct(const std::string& programPath) {
 
   DspAll = Grid = Dump = Beta = Free = Cross = Zoom = 0;
   Stretch = 3;
+  StretchAsRead = "COLORONCOLOR";
   CMYKToRGB = 0;
 
   const std::filesystem::path program(programPath);

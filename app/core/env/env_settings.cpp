@@ -1,4 +1,6 @@
 // The Option and RawDesc sections of the program INI.
+#include <strings.h>
+
 #include <cstring>
 
 #include "mvenv/env.h"
@@ -36,14 +38,18 @@ constexpr IntKey kOptionKeys[] = {
 int clsEnv::ReadOption() {
   const char* ini = IniPath.c_str();
   for (const auto& k : kOptionKeys) this->*k.field = IniGetInt(ini, kOption, k.key, 0);
-  Stretch = StretchFromText(IniGetString(ini, kOption, "Stretch", "COLORONCOLOR"));
+  StretchAsRead = IniGetString(ini, kOption, "Stretch", "COLORONCOLOR");
+  Stretch = StretchFromText(StretchAsRead);
   return 0;
 }
 
 int clsEnv::WriteOption() {
   const char* ini = IniPath.c_str();
   for (const auto& k : kOptionKeys) IniWriteInt(ini, kOption, k.key, this->*k.field);
-  IniWriteString(ini, kOption, "Stretch", StretchText(Stretch));
+  // The mode's name spelled in other letter case, as the file may hold it,
+  // is no change while the mode stays; any other text is written as the name.
+  const bool kept = StretchFromText(StretchAsRead) == Stretch && strcasecmp(StretchAsRead.c_str(), StretchText(Stretch)) == 0;
+  IniWriteString(ini, kOption, "Stretch", kept ? StretchAsRead.c_str() : StretchText(Stretch));
   return 0;
 }
 

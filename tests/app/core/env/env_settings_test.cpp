@@ -91,6 +91,8 @@ TEST_F(EnvSettingsTest, StretchText) {
                {"WHITEONBLACK", 2, "WHITEONBLACK"},
                {"COLORONCOLOR", 3, "COLORONCOLOR"},
                {"HALFTONE", 3, "COLORONCOLOR"},
+               {"coloroncolor", 3, "coloroncolor"},  // reads as written: no change
+               {"blackonwhite", 3, "COLORONCOLOR"},
                {"", 3, "COLORONCOLOR"}};
   clsEnv e(program);
   for (const auto& c : cases) {

@@ -122,6 +122,9 @@ class MV_CLASS_EXPORT clsEnv {
   int32_t Zoom;
   int32_t Stretch;  // 1 BLACKONWHITE, 2 WHITEONBLACK, 3 COLORONCOLOR
   int32_t CMYKToRGB;
+  // The Stretch text as read: the mode's name in other letter case is written
+  // back as the file spells it.
+  std::string StretchAsRead;
 
   std::string IniPath;      // the program path with ".ini"
   std::string ProgramDir;
