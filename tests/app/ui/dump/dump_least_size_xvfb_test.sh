@@ -42,8 +42,10 @@ dump=\$(mv_wait_visible "ピクセル値" || mv_fail "no pixel-value window")
 mv_frame_on_screen "\$dump" 1600 1000 ||
   mv_fail "the frame of the pixel-value window runs off the screen: the window at \$x,\$y, \$w x \$h"
 echo "the pixel-value window at \$x,\$y, \$w x \$h"
+# The click shows once the window's picture has changed from before it.
+mv_settled_shot "\$dump" before
 xdotool mousemove --sync \$((left + 75)) \$((top + 45)) click 1
-mv_settled_shot "\$dump" dump
+mv_settled_shot "\$dump" dump before
 /usr/bin/python3 - "$work/dump.ppm" <<'PY' || mv_fail "the pixel-value window shows no whole row of values"
 import sys
 import numpy as np
