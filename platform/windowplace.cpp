@@ -52,6 +52,18 @@ WindowPlace WindowPlaceInside(WindowPlace p, const WindowPlace& area) {
   return p;
 }
 
+WindowPlace WindowPlaceFit(WindowPlace p, const QMargins& frame, const QSize& least, const WindowPlace& area) {
+  if (area.width <= 0 || area.height <= 0) return p;
+  const int extraWidth = frame.left() + frame.right();
+  const int extraHeight = frame.top() + frame.bottom();
+  p.width = std::max({std::min(p.width, area.width - extraWidth), least.width(), 1});
+  p.height = std::max({std::min(p.height, area.height - extraHeight), least.height(), 1});
+  const WindowPlace f = WindowPlaceInside({p.left, p.top, p.width + extraWidth, p.height + extraHeight}, area);
+  p.left = f.left;
+  p.top = f.top;
+  return p;
+}
+
 WindowPlace WindowPlaceBeside(const WindowPlace& owner, int width, int height, const WindowPlace& area, int below) {
   const int areaRight = area.left + area.width;
   WindowPlace p{owner.left + owner.width, owner.top, width, height};
@@ -102,15 +114,16 @@ WindowPlace PlaceOf(const QWidget* window) { return {window->x(), window->y(), w
 constexpr char kGivenPlace[] = "mvGivenPlace";
 void NoteGivenPlace(QWidget* window) { window->setProperty(kGivenPlace, QRect(window->pos(), window->size())); }
 
-// Moves the window so that its frame, with its corner at `corner` and the
-// size the window has now, lies on the screen. Returns the corner it is
-// to stand at.
-QPoint KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
-  const QSize frame = window->size() + FrameExtra(FrameMarginsOf(window));
-  const WindowPlace p = WindowPlaceInside({corner.x(), corner.y(), frame.width(), frame.height()},
-                                          PlaceOf(screen.availableGeometry()));
+// Fits the window, its frame's corner at `corner` and the size it has now,
+// to the screen with its frame: moved onto it, and made smaller where the
+// frame is larger than the screen. Returns the place it is to stand at.
+QRect KeepOnScreen(QWidget* window, QPoint corner, const QScreen& screen) {
+  const WindowPlace p = WindowPlaceFit({corner.x(), corner.y(), window->width(), window->height()},
+                                       FrameMarginsOf(window), window->minimumSize(),
+                                       PlaceOf(screen.availableGeometry()));
+  if (p.width != window->width() || p.height != window->height()) window->resize(p.width, p.height);
   if (p.left != corner.x() || p.top != corner.y()) window->move(p.left, p.top);
-  return {p.left, p.top};
+  return {p.left, p.top, p.width, p.height};
 }
 
 // A window given a place before it is shown takes it only as it is shown,
@@ -149,7 +162,8 @@ class ShownPlaceKeeper : public QObject {
         framed_ = true;
         framedAt_ = Keep(shownAt_);
       }
-      if (window_->pos() != framedAt_) return false;  // the move is yet to be made
+      // The move or resize is yet to be made.
+      if (window_->pos() != framedAt_.topLeft() || window_->size() != framedAt_.size()) return false;
       NoteGivenPlace(window_);
       Done();
     }
@@ -165,8 +179,9 @@ class ShownPlaceKeeper : public QObject {
     deleteLater();
   }
   bool Placed() const { return !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
-  QPoint Keep(QPoint corner) {
-    return Placed() && screen_ != nullptr ? KeepOnScreen(window_, corner, *screen_) : window_->pos();
+  QRect Keep(QPoint corner) {
+    return Placed() && screen_ != nullptr ? KeepOnScreen(window_, corner, *screen_)
+                                          : QRect(window_->pos(), window_->size());
   }
   void MapAtTheFrame() {
     QWindow* native = window_->windowHandle();
@@ -183,7 +198,7 @@ class ShownPlaceKeeper : public QObject {
   bool shown_ = false;
   QPoint shownAt_;
   bool framed_ = false;
-  QPoint framedAt_;  // where the frame was kept on the screen
+  QRect framedAt_;  // the frame's corner and the window's size, kept on the screen
 };
 
 // The program placed the window: so it stands now, and it is kept on the
@@ -195,23 +210,13 @@ void Given(QWidget* window, QScreen* screen) {
 }  // namespace
 
 WindowPlace WindowPlaceApply(QWidget* window, WindowPlace p, QScreen* screen) {
-  const QSize extra = FrameExtra(FrameMarginsOf(window));
-  if (screen != nullptr) {
-    const QRect a = screen->availableGeometry();
-    p.width = std::min(p.width, std::max(1, a.width() - extra.width()));
-    p.height = std::min(p.height, std::max(1, a.height() - extra.height()));
-  }
-  // Kept within the least size set so far; a layout sets its own as the
-  // window is shown.
+  const QMargins frame = FrameMarginsOf(window);
+  const WindowPlace area = screen != nullptr ? PlaceOf(screen->availableGeometry()) : WindowPlace{};
+  p = WindowPlaceFit(p, frame, window->minimumSize(), area);
+  // Kept within the least size set so far (a layout sets its own as the
+  // window is shown) and the largest; placed by the size it took.
   window->resize(p.width, p.height);
-  p.width = window->width();
-  p.height = window->height();
-  if (screen != nullptr) {
-    const WindowPlace frame = WindowPlaceInside({p.left, p.top, p.width + extra.width(), p.height + extra.height()},
-                                                PlaceOf(screen->availableGeometry()));
-    p.left = frame.left;
-    p.top = frame.top;
-  }
+  p = WindowPlaceFit({p.left, p.top, window->width(), window->height()}, frame, window->size(), area);
   window->move(p.left, p.top);
   Given(window, screen);
   return p;

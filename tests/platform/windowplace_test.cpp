@@ -107,6 +107,71 @@ TEST(WindowPlace, PlacesAreMovedIntoTheAreaOrToItsTopLeftEdges) {
   for (const auto& c : cases) EXPECT_EQ(WindowPlaceInside(c.place, c.area), c.want) << c.place.left;
 }
 
+// A stored size the area cannot hold with the frame is cut to what the
+// area leaves beside the frame, never below the least size, and the frame
+// then moved into the area.
+TEST(WindowPlace, AStoredSizeIsCutSoThatTheFrameFitsTheArea) {
+  const WindowPlace screen{0, 0, 1600, 1000};
+  const WindowPlace panelled{0, 30, 1600, 970};  // a panel along the top
+  const QMargins none;
+  const QMargins titled(1, 24, 1, 1);
+  const struct {
+    const char* what;
+    WindowPlace place;
+    QMargins frame;
+    QSize least;
+    WindowPlace area;
+    WindowPlace want;
+  } cases[] = {
+      {"fits", {100, 50, 800, 600}, titled, {300, 300}, screen, {100, 50, 800, 600}},
+      {"wider, no frame", {-50, -50, 3000, 600}, none, {300, 300}, screen, {0, 0, 1600, 600}},
+      {"wider, framed", {-50, 40, 3000, 600}, titled, {300, 300}, screen, {0, 40, 1598, 600}},
+      {"taller, framed", {30, -50, 800, 2000}, titled, {300, 300}, screen, {30, 0, 800, 975}},
+      {"both, framed", {-50, -50, 3000, 2000}, titled, {300, 300}, screen, {0, 0, 1598, 975}},
+      {"both, from the far corner", {1580, 980, 3000, 2000}, titled, {300, 300}, screen, {0, 0, 1598, 975}},
+      {"the frame alone overflows", {0, 0, 1600, 1000}, titled, {0, 0}, screen, {0, 0, 1598, 975}},
+      {"taller, below a panel", {10, 0, 800, 2000}, titled, {300, 300}, panelled, {10, 30, 800, 945}},
+      {"the least size is larger", {-50, -50, 3000, 2000}, titled, {1700, 300}, screen, {0, 0, 1700, 975}},
+      {"no area", {-50, -50, 3000, 2000}, titled, {300, 300}, {0, 0, 0, 0}, {-50, -50, 3000, 2000}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowPlaceFit(c.place, c.frame, c.least, c.area), c.want) << c.what;
+}
+
+// A stored place larger than the screen: once shown, and framed by the
+// window system, the window's frame lies wholly on the screen, for a
+// window of its own and for one that a window owns, and the window stands
+// where it was given: closing it keeps the stored place.
+TEST(WindowPlace, AStoredPlaceLargerThanTheScreenOpensWithItsFrameOnTheScreen) {
+  mvtest::TestApp();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string stored = WindowPlaceFormat(
+      {screen.left() - 50, screen.top() - 50, screen.width() + 1400, screen.height() + 1000});
+  for (bool owned : {false, true}) {
+    SCOPED_TRACE(owned ? "owned" : "a window of its own");
+    mvtest::TempDir dir;
+    const std::string ini = dir.file("movra32.ini");
+    std::ofstream(ini, std::ios::binary) << "[sys]\nw=" << stored << "\n";
+    QWidget owner;
+    owner.setGeometry(screen.left() + 10, screen.top() + 10, 200, 150);
+    if (owned) owner.show();
+    QWidget w(owned ? &owner : nullptr, Qt::Window);
+    ASSERT_TRUE(WindowPlaceRestore(&w, ini.c_str(), "sys", "w"));
+    w.show();
+    mvtest::Settle();
+    ASSERT_GT(w.frameGeometry().width(), w.width()) << "the window system gives no frame";
+    EXPECT_TRUE(screen.contains(w.frameGeometry()))
+        << "the frame runs off the screen: " << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+        << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    EXPECT_EQ(w.frameGeometry().size(), screen.size()) << "cut more than the screen needs";
+    EXPECT_TRUE(WindowStandsWhereGiven(&w));
+    WindowPlaceStore(&w, ini.c_str(), "sys", "w");
+    ASSERT_EQ(IniFlush(ini.c_str()), 0);
+    IniDiscard(ini.c_str());
+    EXPECT_EQ(IniGetString(ini.c_str(), "sys", "w", ""), stored);
+    IniDiscard(ini.c_str());
+  }
+}
+
 // A stored place at the screen's bottom right corner, its size below the
 // window's least size, which grows once more before the window is shown (as
 // a panel shown after the place was restored): the window opens larger,

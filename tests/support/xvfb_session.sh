@@ -196,6 +196,37 @@ sys.exit(0 if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah el
 PY
 }
 
+# mv_frame_on_screen WINDOW WIDTH HEIGHT: waits (10 s at most: a window
+# manager frames and moves windows at its own pace) until the frame of
+# WINDOW (an id) lies wholly on a WIDTHxHEIGHT screen, the frame's margins
+# read from _NET_FRAME_EXTENTS where a window manager runs (none without
+# one). Leaves the window's own place in x, y, w and h, and the margins in
+# l, r, t and b; false when the frame never came onto the screen.
+mv_frame_on_screen() {
+  local i info margins
+  l= r= t= b=
+  for i in $(seq 1 20); do
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    margins=0,0,0,0
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      margins=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    fi
+    if [ -n "$margins" ]; then
+      IFS=, read -r l r t b <<<"$margins"
+      if [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$2" ] &&
+        [ $((y + h + b)) -le "$3" ]; then
+        return 0
+      fi
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
 # mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit;
 # its output goes to program.log in the test's folder.
 mv_start_program() {

@@ -122,6 +122,8 @@ TFormDump::TFormDump(const std::string& iniPath, QWidget* owner)
   mono.setPixelSize(12);
   mono.setStyleStrategy(QFont::NoAntialias);
   PaintBox1->setFont(mono);
+  // However small the stored place, the window shows a row of values.
+  PaintBox1->setMinimumSize(LeastGridSize());
   auto* draw = new QVBoxLayout(PanelDraw);
   draw->setContentsMargins(0, 0, 0, 0);
   draw->addWidget(PaintBox1);

@@ -73,6 +73,13 @@ TFormDump::Grid TFormDump::GridLayout() {
   return g;
 }
 
+QSize TFormDump::LeastGridSize() {
+  // The widest cell any image gives: four 16-bit samples.
+  CellFont& cells = Cells();
+  const int cellWidth = cells.Width(QStringLiteral(" FFFF FFFF FFFF FFFF ")) + 8;
+  return {kRightRoom + cellWidth, kBottomRoom + cells.Height() + 5};
+}
+
 void TFormDump::PaintBox1Paint(QPainter& p) {
   if (!HasImage()) return;
   const Grid g = GridLayout();

@@ -3,6 +3,9 @@
 // numbers with a positive size, and then moved and shrunk onto a screen, so
 // a value from another desktop or a hand-edited file never hides a window.
 #pragma once
+#include <QMargins>
+#include <QSize>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +33,14 @@ MV_CLASS_EXPORT WindowPlace WindowPlaceClamp(WindowPlace place, int areaLeft, in
 // where it is larger; unchanged for an empty area.
 MV_CLASS_EXPORT WindowPlace WindowPlaceInside(WindowPlace place, const WindowPlace& area);
 
+// A window's place (the frame's corner, the window's size) fitted to the
+// area with its frame, which adds `frame` around the window: the size cut to
+// what the area leaves beside the frame, yet no smaller than `least` (nor
+// than 1 x 1), and the frame moved into the area (WindowPlaceInside).
+// Unchanged for an empty area.
+MV_CLASS_EXPORT WindowPlace WindowPlaceFit(WindowPlace place, const QMargins& frame, const QSize& least,
+                                           const WindowPlace& area);
+
 // The top-left corner for a window of frame size `size` beside the owner's
 // frame `owner`, within `area`: right of the owner, else left of it, level
 // with its top. Where neither side has room it lies over the owner at the
@@ -44,14 +55,14 @@ MV_CLASS_EXPORT std::optional<WindowPlace> WindowPlaceParse(const std::string& t
 MV_CLASS_EXPORT std::string WindowPlaceFormat(const WindowPlace& place);
 
 // Gives the window the place (the frame's corner and the window's size),
-// kept on the screen with its frame by the size the window opens with: the
-// place's size, no larger than the screen leaves beside the frame, at least
-// the least size set so far. The frame is the window's own where it has
-// one, else its owner's (a window has none before it is first shown). A
-// window not shown yet is kept on the screen once more as it is shown, by
-// the size it is shown with (a layout grows it to its least size only
-// then), and once more when a window manager frames it. Returns the place
-// given. Without a screen the place is taken as it is.
+// fitted to the screen with its frame (WindowPlaceFit, with the least size
+// set so far). The frame is the window's own where it has one, else its
+// owner's (a window has none before it is first shown). A window not shown
+// yet is fitted once more as it is shown, by the size it is shown with (a
+// layout grows it to its least size only then), and once more when a
+// window manager frames it: a frame larger than the screen then makes the
+// window smaller. Returns the place given. Without a screen the place is
+// taken as it is.
 MV_CLASS_EXPORT WindowPlace WindowPlaceApply(QWidget* window, WindowPlace place, QScreen* screen);
 // Applies the place stored under the key (at most 63 characters are read)
 // with WindowPlaceApply, on the screen it names or else the primary one.

@@ -30,32 +30,14 @@ cat >"$work/run.sh" <<SH
 #!/usr/bin/env bash
 set -euo pipefail
 source "$support/xvfb_session.sh"
-# on_screen WINDOW NAME: waits (10 s at most: a window manager frames and
-# moves windows at its own pace) until the frame of WINDOW lies wholly on the
+# on_screen WINDOW NAME: waits until the frame of WINDOW lies wholly on the
 # screen; then notes NAME with the frame's corner, the window's size and the
 # frame's left, right, top and bottom margins in shown.txt; leaves the
 # window's own place on the screen in x, y, w and h.
 on_screen() {
-  local i info margins=0,0,0,0 l r t b
-  for i in \$(seq 1 20); do
-    info=\$(xwininfo -id "\$1")
-    x=\$(sed -n 's/.*Absolute upper-left X: *//p' <<<"\$info")
-    y=\$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"\$info")
-    w=\$(sed -n 's/.*Width: *//p' <<<"\$info")
-    h=\$(sed -n 's/.*Height: *//p' <<<"\$info")
-    if [ "$mode" = wm ]; then
-      margins=\$(xprop -id "\$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-    fi
-    if [ -n "\$margins" ]; then
-      IFS=, read -r l r t b <<<"\$margins"
-      if [ \$((x - l)) -ge 0 ] && [ \$((y - t)) -ge 0 ] && [ \$((x + w + r)) -le 1600 ] && [ \$((y + h + b)) -le 1000 ]; then
-        echo "\$2 \$((x - l)),\$((y - t)),\$w,\$h \$l,\$r,\$t,\$b" >>"$work/shown.txt"
-        return 0
-      fi
-    fi
-    sleep 0.5
-  done
-  mv_fail "the frame of \$2 runs off the 1600x1000 screen: the window stands at \$x,\$y, \$w x \$h, margins \$margins"
+  mv_frame_on_screen "\$1" 1600 1000 ||
+    mv_fail "the frame of \$2 runs off the 1600x1000 screen: the window stands at \$x,\$y, \$w x \$h, margins \$l,\$r,\$t,\$b"
+  echo "\$2 \$((x - l)),\$((y - t)),\$w,\$h \$l,\$r,\$t,\$b" >>"$work/shown.txt"
 }
 [ "$mode" = bare ] || mv_start_wm
 mv_open_image "$work/bin/$(basename "$program")" "$work/img.bmp"

@@ -180,6 +180,24 @@ TEST_F(Dump, GridCentresOnThePointerAndANarrowBoxHasNoColumns) {
   EXPECT_FALSE(HasColour(painted, qRgb(255, 255, 0)));
 }
 
+// A stored place smaller than the window can be: it opens showing a row of
+// values all the same, the pointer's cell among them, whatever the image's
+// cells are as wide as.
+TEST_F(Dump, AStoredPlaceTooSmallStillShowsARowOfValues) {
+  IniWriteString(Ini().c_str(), "sys", "dumpwindow", "-100,-100,10,10");
+  for (int type : {1, 8, 16, 24, 48, 64}) {
+    SCOPED_TRACE(type);
+    Open(type, 20, 10);
+    form->show();
+    mvtest::Settle();
+    form->SetPointer(10, 5);
+    const TFormDump::Grid g = form->GridLayout();
+    EXPECT_GE(g.rows, 1);
+    EXPECT_GE(g.columns, 1);
+    EXPECT_TRUE(HasColour(Painted(), qRgb(255, 255, 0))) << "the pointer's cell does not show";
+  }
+}
+
 TEST_F(Dump, TypedCoordinatesMoveThePointerOrSayWhy) {
   Open(8, 20, 10);
   struct Case {

@@ -530,6 +530,32 @@ TEST_F(FormMainTest, AStoredPlaceIsKeptOnTheScreenByTheLeastSize) {
   }
 }
 
+// A stored place from a larger screen, off its top left corner: the window
+// opens with its frame wholly on the screen, status bar and all. Cut to the
+// screen by the program, it stands where it was given, so the stored place
+// stays as it was.
+TEST_F(FormMainTest, AStoredPlaceLargerThanTheScreenOpensWithItsFrameOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string ini = program_ + ".ini";
+  const std::string storedText = mvmain::FormatPlacement(
+      {screen.left() - 50, screen.top() - 50, screen.width() + 1400, screen.height() + 1000, 0});
+  IniWriteString(ini.c_str(), "System", "Window", storedText.c_str());
+  IniFlush(ini.c_str());
+  auto form = Make();
+  form->show();
+  Settle();
+  const QRect frame = form->frameGeometry();
+  ASSERT_GT(frame.height(), form->height()) << "the window system gives no frame";
+  EXPECT_TRUE(screen.contains(frame)) << "the frame runs off the screen: " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << "x" << frame.height();
+  const QStatusBar* status = form->findChild<QStatusBar*>();
+  ASSERT_NE(status, nullptr);
+  const QRect statusOnScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
+  EXPECT_TRUE(screen.contains(statusOnScreen)) << "the status bar ends at " << statusOnScreen.bottom();
+  form->close();
+  EXPECT_EQ(IniGetString(ini.c_str(), "System", "Window", ""), storedText);
+}
+
 TEST_F(FormMainTest, TheProgramDocumentRunsFunctionsWithUndoAndRedo) {
   const std::string bmp = dir_.file("gray.bmp");
   {

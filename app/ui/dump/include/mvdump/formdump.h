@@ -90,6 +90,9 @@ class MV_CLASS_EXPORT TFormDump : public QWidget {
   void ShowFrontClick();
   // The paint box's font, ready to place the grid's texts.
   CellFont& Cells();
+  // The paint box's least size: one row of one cell of any image, with the
+  // room its labels take.
+  QSize LeastGridSize();
 
   std::string iniPath_;
   HWINDOW main_ = nullptr;
