@@ -170,6 +170,16 @@ mv_xvfb_prepare_wm() {
   mv_xvfb_prepare "$1"
 }
 
+# mv_xvfb_prepare_mode PROGRAM MODE: mv_xvfb_prepare_wm for MODE wm,
+# mv_xvfb_prepare for MODE bare (no window manager).
+mv_xvfb_prepare_mode() {
+  case $2 in
+    wm) mv_xvfb_prepare_wm "$1" ;;
+    bare) mv_xvfb_prepare "$1" ;;
+    *) echo "mode $2: wm or bare"; exit 2 ;;
+  esac
+}
+
 # mv_stacked_above UPPER LOWER: true when the window manager stacks window
 # UPPER (an id as xdotool prints it) above window LOWER.
 mv_stacked_above() {
@@ -225,6 +235,14 @@ mv_frame_on_screen() {
     sleep 0.5
   done
   return 1
+}
+
+# mv_need_frame_on_screen WINDOW NAME WIDTH HEIGHT: mv_frame_on_screen, and
+# the test fails, naming the window NAME and where it stands, when the frame
+# never came onto the screen.
+mv_need_frame_on_screen() {
+  mv_frame_on_screen "$1" "$3" "$4" ||
+    mv_fail "the frame of $2 runs off the $3x$4 screen: the window stands at $x,$y, $w x $h, margins $l,$r,$t,$b"
 }
 
 # mv_start_program PROGRAM ARGS...: starts it on the screen, stopped at exit;

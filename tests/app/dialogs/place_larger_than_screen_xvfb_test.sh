@@ -14,11 +14,7 @@ mode=$2
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 source "$support/xvfb_session.sh"
 command -v xwininfo >/dev/null || { echo "xwininfo missing"; exit 77; }
-case $mode in
-  wm) mv_xvfb_prepare_wm "$program" ;;
-  bare) mv_xvfb_prepare "$program" ;;
-  *) echo "mode $mode: wm or bare"; exit 2 ;;
-esac
+mv_xvfb_prepare_mode "$program" "$mode"
 rm -f "$work/bin/movra32.ini"
 printf '[System]\nWindow=-50,-50,3000,2000,0\n[sys]\ndumpwindow=1580,980,3000,2000\nresultwindow=-50,-50,3000,2000\n' \
   >"$work/bin/movra32.ini"
@@ -29,8 +25,7 @@ set -euo pipefail
 source "$support/xvfb_session.sh"
 # on_screen WINDOW NAME: the frame of WINDOW must come wholly onto the screen.
 on_screen() {
-  mv_frame_on_screen "\$1" 1600 1000 ||
-    mv_fail "the frame of \$2 runs off the 1600x1000 screen: the window stands at \$x,\$y, \$w x \$h, margins \$l,\$r,\$t,\$b"
+  mv_need_frame_on_screen "\$1" "\$2" 1600 1000
   echo "\$2: the window at \$x,\$y, \$w x \$h, margins \$l,\$r,\$t,\$b"
 }
 [ "$mode" = bare ] || mv_start_wm

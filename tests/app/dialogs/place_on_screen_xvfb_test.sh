@@ -17,11 +17,7 @@ mode=$2
 support=$(cd "$(dirname "$0")/../../support" && pwd)
 source "$support/xvfb_session.sh"
 command -v xwininfo >/dev/null || { echo "xwininfo missing"; exit 77; }
-case $mode in
-  wm) mv_xvfb_prepare_wm "$program" ;;
-  bare) mv_xvfb_prepare "$program" ;;
-  *) echo "mode $mode: wm or bare"; exit 2 ;;
-esac
+mv_xvfb_prepare_mode "$program" "$mode"
 rm -f "$work/bin/movra32.ini"
 printf '[System]\nWindow=1500,900,200,150,0\n[sys]\nresultwindow=1500,900,300,150\ndumpwindow=1500,900,300,150\n' \
   >"$work/bin/movra32.ini"
@@ -35,8 +31,7 @@ source "$support/xvfb_session.sh"
 # frame's left, right, top and bottom margins in shown.txt; leaves the
 # window's own place on the screen in x, y, w and h.
 on_screen() {
-  mv_frame_on_screen "\$1" 1600 1000 ||
-    mv_fail "the frame of \$2 runs off the 1600x1000 screen: the window stands at \$x,\$y, \$w x \$h, margins \$l,\$r,\$t,\$b"
+  mv_need_frame_on_screen "\$1" "\$2" 1600 1000
   echo "\$2 \$((x - l)),\$((y - t)),\$w,\$h \$l,\$r,\$t,\$b" >>"$work/shown.txt"
 }
 [ "$mode" = bare ] || mv_start_wm

@@ -14,11 +14,7 @@ source "$support/xvfb_session.sh"
 for tool in xwininfo import; do
   command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }
 done
-case $mode in
-  wm) mv_xvfb_prepare_wm "$program" ;;
-  bare) mv_xvfb_prepare "$program" ;;
-  *) echo "mode $mode: wm or bare"; exit 2 ;;
-esac
+mv_xvfb_prepare_mode "$program" "$mode"
 rm -f "$work/bin/movra32.ini"
 printf '[sys]\ndumpwindow=-100,-100,10,10\n' >"$work/bin/movra32.ini"
 mv_gray_ramp "$work/img.bmp" "$work/unused.png"
