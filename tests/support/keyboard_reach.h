@@ -34,6 +34,12 @@ inline void Activate(QWidget* window) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
 }
 
+// Ctrl+A as the X server sends it, its text the control character; QTest
+// would send the letter, which a numeric edit's key filter refuses.
+inline void SelectAllByKeyboard(QWidget* widget) {
+  QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+}
+
 // While it lives, every modal dialog other than `keep` that opens is
 // cancelled (file dialogs and message boxes go through the recorders).
 class ModalCanceller {

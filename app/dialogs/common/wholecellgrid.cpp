@@ -72,6 +72,23 @@ struct WholeCellScroll::Axis {
     while (k > 0 && end - Start(sections[static_cast<size_t>(k - 1)]) <= space) --k;
     return k;
   }
+  // Whether section `logical` shows whole at scroll value `value`, counting
+  // section `changed` `delta` pixels narrower than it is now (its size
+  // before a resize).
+  bool Whole(int logical, int value, int changed, int delta) const {
+    if (header->visualIndex(logical) < fixed) return true;  // always in view
+    const std::vector<int> sections = Scrolling();
+    const auto k = std::find(sections.begin(), sections.end(), logical) - sections.begin();
+    if (k == static_cast<long>(sections.size()) || value < 0 || value > k) return false;
+    const int first = sections[static_cast<size_t>(value)];
+    int span = End(logical) - Start(first), room = Room();
+    if (changed >= 0) {
+      const int at = header->visualIndex(changed);
+      if (at < fixed) room += delta;
+      if (at >= header->visualIndex(first) && at <= header->visualIndex(logical)) span -= delta;
+    }
+    return span <= room;
+  }
 };
 
 WholeCellScroll::WholeCellScroll(QTableView* view) : view_(view) {
@@ -80,12 +97,17 @@ WholeCellScroll::WholeCellScroll(QTableView* view) : view_(view) {
   view->setHorizontalHeader(new GridHeaderView(Qt::Horizontal, view));
   view->setVerticalHeader(new GridHeaderView(Qt::Vertical, view));
   QHeaderView* header = view->horizontalHeader();
-  QObject::connect(header, &QHeaderView::sectionResized, view, [this](int logical) { ColumnResized(logical); });
+  QObject::connect(header, &QHeaderView::sectionResized, view,
+                   [this](int logical, int oldSize, int newSize) { ColumnResized(logical, newSize - oldSize); });
   QObject::connect(header, &QHeaderView::sectionCountChanged, view, [this] { wanted_.clear(); });
 }
 
-void WholeCellScroll::ColumnResized(int logical) {
+void WholeCellScroll::ColumnResized(int logical, int grown) {
   if (keeping_) return;
+  // A current cell that stood whole before stands whole after: brought into
+  // view once the ranges follow the new widths (Fit). Several columns may
+  // change before that; the first change decides.
+  if (!keepCurrent_) keepCurrent_ = CurrentWhole(logical, grown);
   // What the user or the program asked for, as far as the room allows.
   QHeaderView* header = view_->horizontalHeader();
   wanted_[logical] = header->sectionSize(logical);
@@ -133,7 +155,19 @@ bool WholeCellScroll::Fit(Values kept) {
     a.bar->setSingleStep(1);
     a.bar->setValue(o == Qt::Horizontal ? kept.horizontal : kept.vertical);
   }
+  if (keepCurrent_) {
+    keepCurrent_ = false;
+    ScrollTo(view_->currentIndex(), QAbstractItemView::EnsureVisible);
+  }
   return ApplyOffsets();
+}
+
+bool WholeCellScroll::CurrentWhole(int changedColumn, int grown) const {
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid()) return false;
+  const Values v = Current();
+  return Along(Qt::Horizontal).Whole(current.column(), v.horizontal, changedColumn, grown) &&
+         Along(Qt::Vertical).Whole(current.row(), v.vertical, -1, 0);
 }
 
 bool WholeCellScroll::ApplyOffsets() {

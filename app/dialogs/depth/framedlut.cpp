@@ -84,11 +84,18 @@ class DigitsDelegate : public QStyledItemDelegate {
 // column it would search the rows instead). Arrows, Home and the like stay
 // in the output column; the grid entered by Tab, Shift+Tab or its mnemonic,
 // or a click on an input value, stands on the output value of that row.
+// The grid shows one current cell: the selection is that cell, whatever
+// key or click (with Ctrl or Shift too) moved it there.
 class TableGridView : public mvdlg::WholeCellGrid<QTableWidget> {
  public:
-  using WholeCellGrid::WholeCellGrid;
+  TableGridView(int rows, int columns) : WholeCellGrid(rows, columns) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+  }
 
  protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent*) const override {
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+  }
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     return OutputCell(WholeCellGrid::moveCursor(action, modifiers));
   }

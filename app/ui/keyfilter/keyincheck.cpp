@@ -55,14 +55,17 @@ QString clsKeyInCheck::FilterTyped(const QLineEdit& edit, const QString& typed) 
   QString accepted;
   for (QChar ch : typed) {
     const char16_t c = ch.unicode();
+    // The character replaces the selection: a minus or a point there goes
+    // with it, so it is judged on the text as it will be.
+    const QString after = QString(text).replace(position, selected, ch);
     bool ok;
     if (c >= 0x80) {
       ok = false;  // full-width digits and every other non-ASCII character
     } else if (c >= 0x20 && c <= 0x7E && !(c >= u'0' && c <= u'9')) {
       if (c == u'.' && !integerOnly_)
-        ok = !text.contains(QLatin1Char('.'));
+        ok = after.count(QLatin1Char('.')) == 1;
       else if (c == u'-' && minusAllowed_)
-        ok = position == 0 && !text.contains(QLatin1Char('-'));
+        ok = after.startsWith(QLatin1Char('-')) && after.count(QLatin1Char('-')) == 1;
       else
         ok = false;
     } else {
@@ -71,7 +74,7 @@ QString clsKeyInCheck::FilterTyped(const QLineEdit& edit, const QString& typed) 
     if (!ok) continue;
     accepted += ch;
     if (c >= 0x20) {  // what the edit will hold before judging the next character
-      text.replace(position, selected, ch);
+      text = after;
       ++position;
       selected = 0;
     }

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <string>
+
 #include "layout_tables.h"
 #include "mvenv/env.h"
 #include "mvmainwin/formmain.h"
@@ -26,6 +28,15 @@ const char* const kZoomActions[] = {"Dsp6Action",   "Dsp12Action",  "Dsp25Action
                                     "Dsp50Action",  "Dsp100Action", "Dsp200Action",
                                     "Dsp400Action", "Dsp800Action", "Dsp1600Action"};
 bool IsProcessingId(int id) { return id == 0 || id == 1 || (id >= 3 && id <= 38 && id != 15); }
+
+// The help page opens in the desktop's program for web pages. Where there is
+// none, the person is told where the page is, to open it by hand.
+void OpenHelp(const std::string& programDir) {
+  const std::string page = programDir + "/help/index.htm";
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)))) return;
+  const std::string text = "ヘルプを開くことができません。\n次のファイルをWebブラウザで開いてください。\n\n" + page;
+  MessageBoxShow(text.c_str(), kAppTitle, MV_ICON_INFORMATION, MV_BUTTONS_OK);
+}
 }  // namespace
 
 void clsMainProc::Bind(QAction* action, Handler execute, Handler update) {
@@ -95,9 +106,7 @@ void clsMainProc::BindFormActions() {
   Bind(f->Action("AboutAction"), [f](QAction*) {
     if (f->RunAboutDialog) f->RunAboutDialog(f);
   }, {});
-  Bind(f->Action("HelpAction"), [](QAction*) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(g_Env->ProgramDir + "/help/index.htm")));
-  }, {});
+  Bind(f->Action("HelpAction"), [](QAction*) { OpenHelp(g_Env->ProgramDir); }, {});
 }
 
 void clsMainProc::BuildActionTable() {

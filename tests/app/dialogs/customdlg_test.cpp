@@ -25,6 +25,7 @@
 
 #include "bounded_call.h"
 #include "decimal_comma_locale.h"
+#include "keyboard_reach.h"
 #include "mvdialogs/customdlg.h"
 #include "mvdialogs/postprocframe.h"
 #include "mvdialogs/textconv.h"
@@ -372,6 +373,48 @@ TEST(CustomOptDlg, FirstCellEditorBeepsOnceAndEveryEditorFilters) {
   EXPECT_EQ(g_beeps, 1);
   EXPECT_EQ(s.Cell(-1, -1), QStringLiteral("-2.5"));
   EXPECT_EQ(s.Cell(0, 0), QStringLiteral("-2.5"));
+}
+
+// A person types over a cell as it stands: the editor opens with the old
+// value selected, and the minus or point that value holds does not keep
+// the typed one out. The kernel handed back holds the typed number.
+TEST(CustomOptDlg, ANumberTypedOnACellReplacesItsValueSignAndPointAlike) {
+  const struct {
+    double old;
+    const char* typed;
+    double value;
+  } cases[] = {{-123, "-7", -7}, {-123, "-0.1111111111", -0.1111111111}, {2.5, ".25", 0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ShownCustom s(Common(1), Kernel(1, c.old));
+    mvtest::Activate(&s.dlg);
+    s.dlg.OprGrid->setFocus(Qt::OtherFocusReason);
+    s.dlg.OprGrid->setCurrentCell(0, 0);
+    // Key by key where the focus is: the first key opens the cell's editor.
+    for (QChar ch : QString::fromLatin1(c.typed)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    mvtest::Settle();  // the editor hands its text over once the loop turns
+    EXPECT_EQ(s.Cell(-1, -1), QString::fromLatin1(c.typed));
+    QTest::mouseClick(s.dlg.OKBtn, Qt::LeftButton);
+    ASSERT_EQ(s.dlg.result(), QDialog::Accepted);
+    s.Read();
+    EXPECT_EQ(s.record.Kernel[0], c.value);
+    EXPECT_EQ(s.record.Kernel[1], c.old);
+  }
+}
+
+// Ctrl+A in the fill box, then a negative number: it replaces the old one.
+TEST(CustomOptDlg, ANegativeFillTypedOverTheSelectedOneGoesIn) {
+  ShownCustom s(Common(1), Kernel(1, 1));
+  mvtest::Activate(&s.dlg);
+  QLineEdit* fill = s.dlg.FillEdit;
+  fill->setText(QStringLiteral("-123"));
+  fill->setFocus(Qt::OtherFocusReason);
+  mvtest::SelectAllByKeyboard(fill);
+  QTest::keyClicks(fill, QStringLiteral("-5"));
+  EXPECT_EQ(fill->text(), QStringLiteral("-5"));
+  s.dlg.FillButton->click();
+  EXPECT_EQ(s.Cell(1, 1), QStringLiteral("-5"));
 }
 
 TEST(CustomOptDlg, LoadingALargerFileShowsItsCentreAndEnlargingShowsTheRest) {

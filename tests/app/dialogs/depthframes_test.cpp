@@ -228,6 +228,52 @@ TEST_F(FrameTest, TheCellEditorTakesDigitsOnlyAndCountsWhileOpen) {
   EXPECT_EQ(rec.Get(0, 3), 78u);
 }
 
+// The table shows one current cell: however a key or a click moves it, the
+// selection is that cell alone, never one left behind.
+TEST_F(FrameTest, TheSelectionIsTheCurrentCell) {
+  DepthRecord rec(4112);
+  TFrameDLUT f;
+  Setup(f, rec.r);
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.PageTrackBar->setValue(255);
+  QTableWidget* g = f.DepthGrid;
+  ASSERT_EQ(g->item(239, 0)->text(), "65519");
+  auto click = [g](int row, Qt::KeyboardModifiers modifiers) {
+    return [g, row, modifiers] {
+      const QModelIndex cell = g->model()->index(row, 1);
+      g->scrollTo(cell);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, modifiers, g->visualRect(cell).center());
+    };
+  };
+  // Where the focus is: the cell's editor, or the grid.
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+    return [k, modifiers] { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int row;
+  } steps[] = {
+      {"a click on 65519", click(239, Qt::NoModifier), 239},
+      {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), 255},
+      {"Ctrl+Home", key(Qt::Key_Home, Qt::ControlModifier), 0},
+      {"Shift+Down", key(Qt::Key_Down, Qt::ShiftModifier), 1},
+      {"Shift+Page Down", key(Qt::Key_PageDown, Qt::ShiftModifier), -1},
+      {"a Shift+click on 65285", click(5, Qt::ShiftModifier), 5},
+      {"a Ctrl+click on 65290", click(10, Qt::ControlModifier), 10},
+      {"a Ctrl+click on it again", click(10, Qt::ControlModifier), 10},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const QModelIndex current = g->currentIndex();
+    if (step.row >= 0) EXPECT_EQ(current, g->model()->index(step.row, 1));
+    EXPECT_EQ(g->selectionModel()->selectedIndexes(), QModelIndexList{current});
+  }
+}
+
 TEST_F(FrameTest, DefaultTableOf16To8TakesTheHighByte) {
   DepthRecord rec(2064);
   for (int i = 0; i < 65536; ++i) rec.Set(0, i, 17);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "depth_records.h"
+#include "keyboard_reach.h"
 #include "movra_image_builder.h"
 #include "mvdialogs/analyresult.h"
 #include "mvdialogs/customdlg.h"
@@ -291,6 +292,35 @@ TEST(EveryGrid, EveryHeaderEdgeIsDrawn) {
       }
       EXPECT_GT(checked, 0);
     }
+  }
+}
+
+// A long value typed into the last kernel cell widens its column: the cell
+// and its column's header stay whole in view at once, not only after the
+// next key, at the opening size and the least one.
+TEST(EveryGrid, ACellThatGrowsStaysWholeInView) {
+  const QString ninth = QStringLiteral("0.1111111111111111");
+  for (bool least : {false, true}) {
+    SCOPED_TRACE(least ? "least size" : "opening size");
+    const ShownGrid s = Kernel();
+    QTableView* g = s.grid;
+    if (least) s.window->resize(s.window->minimumSizeHint().expandedTo(s.window->minimumSize()));
+    mvtest::Activate(s.window);
+    mvtest::Settle();
+    g->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    // Key by key where the focus is: the first key opens the cell's editor.
+    for (QChar ch : ninth) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    mvtest::Settle();
+    const QModelIndex last = g->model()->index(50, 50);
+    ASSERT_EQ(last.data().toString(), ninth);
+    ASSERT_EQ(g->currentIndex(), last);
+    ASSERT_GT(g->columnWidth(50), g->columnWidth(49)) << "the column did not widen";
+    ExpectCurrentCellClear(s);
+    ExpectWhole(s);
+    const QHeaderView* header = g->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(50) + header->sectionSize(50), header->width()) << "header 25 is cut";
   }
 }
 

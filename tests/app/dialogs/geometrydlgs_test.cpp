@@ -18,6 +18,7 @@
 #include "mvdialogs/coorddlg.h"
 #include "mvdialogs/deinterlacedlg.h"
 #include "mvdialogs/recanvasdlg.h"
+#include "keyboard_reach.h"
 #include "mvradiogroup/radiogroup.h"
 #include "shown_dialog.h"
 
@@ -216,6 +217,28 @@ TEST(AffineOptDlg, SingularMatrixIsRefusedAndTheSwapAccepted) {
   EXPECT_EQ(s.record.XY, 1);
   EXPECT_EQ(s.record.YX, 1);
   EXPECT_EQ(s.record.YY, 0);
+}
+
+// Ctrl+A in an edit, then a number: its minus or point goes in though the
+// selected value held one.
+TEST(AffineOptDlg, ANumberTypedOverTheSelectedOneReplacesIt) {
+  ShownAffine s(Common(1), Affine());  // offset y -2, origin x 4.5
+  mvtest::Activate(&s.dlg);
+  const struct {
+    QLineEdit* edit;
+    const char* typed;
+  } cases[] = {{s.dlg.C31Edit, "-0.75"}, {s.dlg.C20Edit, ".25"}};
+  for (const auto& c : cases) {
+    c.edit->setFocus(Qt::OtherFocusReason);
+    mvtest::SelectAllByKeyboard(c.edit);
+    QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.typed));
+  }
+  s.PressEnter();
+  ASSERT_EQ(s.dlg.result(), QDialog::Accepted);
+  s.Read();
+  EXPECT_EQ(s.record.OffsetY, -0.75);
+  EXPECT_EQ(s.record.OrgX, 0.25);
 }
 
 TEST(ReCanvasOptDlg, SizesPositionAndBackground) {

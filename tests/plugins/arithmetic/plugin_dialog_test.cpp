@@ -263,5 +263,45 @@ TEST_F(DialogTest, TheOpenButtonStartsFromTheShownPathAndPutsTheChoiceThere) {
   PostProc(kGray, img, img, &work);
 }
 
+// The post-processing edits of the plug-in filter as the program's do:
+// Ctrl+A, then a number whose minus or point the old value held too.
+TEST_F(DialogTest, ANumberTypedOverTheSelectedOneReplacesIt) {
+  Open();
+  const std::string fits = dir.file("fits.bmp");
+  imgtest::BmpRecipe recipe;
+  recipe.width = 4;
+  recipe.height = 3;
+  recipe.bitCount = 8;
+  mvtest::WriteBytes(fits, imgtest::MakeBmp(recipe));
+  auto img = MakeImage(kGray, 4, 3, 1);
+  tag_OPTCOMMON work = Stored(kGray);
+  work.PostProc.DoLinear = 1;
+  work.PostProc.Gain = 0.5;
+  work.PostProc.Offset = -123;
+  tag_POSTPROC read{};
+  const int32_t rc = Prepare(kGray, img, img, &work, [&](ArithmeticDialog& d) {
+    mvtest::Activate(d.dlg);
+    const struct {
+      QLineEdit* edit;
+      const char* typed;
+    } cases[] = {{d.frame->OffsetEdit, "-5"}, {d.frame->GainEdit, ".25"}};
+    for (const auto& c : cases) {
+      c.edit->setFocus(Qt::OtherFocusReason);
+      mvtest::SelectAllByKeyboard(c.edit);
+      QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+      EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.typed));
+    }
+    files.QueueAnswer(fits);
+    d.open->click();
+    d.ok->click();
+    d.frame->GetRecord(&read);
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(boxes.messages().empty());
+  EXPECT_EQ(read.Offset, -5);
+  EXPECT_EQ(read.Gain, 0.25);
+  EXPECT_EQ(PostProc(kGray, img, img, &work), 0);
+}
+
 }  // namespace
 }  // namespace arithtest

@@ -37,6 +37,9 @@ class MV_CLASS_EXPORT GridHeaderView : public QHeaderView {
 // Whole-cell scrolling of one table view, kept by the view that it serves.
 // The view must call it from its overrides as WholeCellGrid does.
 //
+// A column that changes its width (a value grew, the user dragged it) keeps
+// a current cell that stood whole in view whole in view.
+//
 // Columns the user resizes stay readable: the leading columns that stay in
 // place leave at least the least room beside them, and no other column is
 // wider than the room, so that scrolling by whole columns shows every cell
@@ -75,7 +78,11 @@ class MV_CLASS_EXPORT WholeCellScroll {
  private:
   struct Axis;
   Axis Along(Qt::Orientation orientation) const;
-  void ColumnResized(int logical);
+  // `grown`: pixels wider than before (negative when narrower).
+  void ColumnResized(int logical, int grown);
+  // Whether the current cell showed whole before column `changedColumn`
+  // grew by `grown` pixels.
+  bool CurrentWhole(int changedColumn, int grown) const;
   int Wanted(int logical);
   void KeepColumnsInRoom();
 
@@ -84,6 +91,7 @@ class MV_CLASS_EXPORT WholeCellScroll {
   int leastRoom_ = 0;
   std::unordered_map<int, int> wanted_;  // column widths asked for, before the room held them
   bool keeping_ = false;                 // KeepColumnsInRoom resizes columns itself
+  bool keepCurrent_ = false;             // Fit brings the current cell whole into view
 };
 
 // `View` (QTableView or a class derived from it) scrolled by whole cells.

@@ -66,6 +66,22 @@ void act(QLineEdit& edit, const Case& c) {
     }
   }
 }
+
+// An edit with its filter, holding the case's text and selection, after the act.
+void Check(const Case& c) {
+  QLineEdit edit;
+  clsKeyInCheck filter;
+  filter.SetFlags(c.integerOnly, c.minus);
+  filter.SetHandle(&edit);
+  edit.show();
+  edit.setText(c.text);
+  if (c.selLength > 0)
+    edit.setSelection(c.selStart, c.selLength);
+  else
+    edit.setCursorPosition(c.selStart);
+  act(edit, c);
+  EXPECT_EQ(edit.text(), c.expected) << c.name;
+}
 }  // namespace
 
 TEST(KeyFilter, AcceptsOrRefusesInputAsTheFlagsSay) {
@@ -84,7 +100,7 @@ TEST(KeyFilter, AcceptsOrRefusesInputAsTheFlagsSay) {
       {"minus at the start", true, true, "5", 0, 0, Act::Type, "-", "-5"},
       {"minus after a digit", true, true, "5", 1, 0, Act::Type, "-", "5"},
       {"a second minus", true, true, "-5", 0, 0, Act::Type, "-", "-5"},
-      {"minus over a selection from 0 that holds one", true, true, "-5", 0, 2, Act::Type, "-", "-5"},
+      {"minus over a selection from 0 that holds one", true, true, "-5", 0, 2, Act::Type, "-", "-"},
       {"minus over a selection from 0", true, true, "55", 0, 1, Act::Type, "-", "-5"},
       {"paste -7", true, true, "", 0, 0, Act::CtrlV, "-7", "-7"},
       {"paste 7-", true, true, "", 0, 0, Act::CtrlV, "7-", ""},
@@ -101,20 +117,33 @@ TEST(KeyFilter, AcceptsOrRefusesInputAsTheFlagsSay) {
       {"menu paste of a number", true, false, "1", 1, 0, Act::MenuPaste, "42", "142"},
       {"menu paste of text", true, false, "1", 1, 0, Act::MenuPaste, "abc", "1"},
   };
-  for (const Case& c : cases) {
-    QLineEdit edit;
-    clsKeyInCheck filter;
-    filter.SetFlags(c.integerOnly, c.minus);
-    filter.SetHandle(&edit);
-    edit.show();
-    edit.setText(c.text);
-    if (c.selLength > 0)
-      edit.setSelection(c.selStart, c.selLength);
-    else
-      edit.setCursorPosition(c.selStart);
-    act(edit, c);
-    EXPECT_EQ(edit.text(), c.expected) << c.name;
-  }
+  for (const Case& c : cases) Check(c);
+}
+
+// What is typed replaces the selection: a minus or a point the selection
+// holds does not count against it.
+TEST(KeyFilter, TypedCharactersAreJudgedAsTheyReplaceTheSelection) {
+  mvtest::TestApp();
+  const Case cases[] = {
+      {"minus over all of a negative number", false, true, "-123", 0, 4, Act::Type, "-7", "-7"},
+      {"a long negative fraction over all", false, true, "-123", 0, 4, Act::Type, "-0.1111111111", "-0.1111111111"},
+      {"integer minus over all", true, true, "-123", 0, 4, Act::Type, "-5", "-5"},
+      {"minus over the minus alone", true, true, "-123", 0, 1, Act::Type, "-4", "-4123"},
+      {"minus over the minus and a digit", true, true, "-123", 0, 2, Act::Type, "-", "-23"},
+      {"minus over a minus further on", true, true, "3-4", 0, 2, Act::Type, "-", "-4"},
+      {"minus over digits after the minus", true, true, "-12", 1, 2, Act::Type, "-", "-12"},
+      {"minus over a selection not from the start", true, true, "12", 1, 1, Act::Type, "-", "12"},
+      {"minus where none is allowed", true, false, "-5", 0, 2, Act::Type, "-", "-5"},
+      {"point over the only point", false, false, "3.5", 1, 1, Act::Type, ".7", "3.75"},
+      {"point over all", false, false, "3.5", 0, 3, Act::Type, ".25", ".25"},
+      {"point over a point and digits", false, false, "3.25", 1, 2, Act::Type, ".7", "3.75"},
+      {"point beside a point left", false, false, "3.5", 0, 1, Act::Type, ".", "3.5"},
+      {"second point typed after the first", false, false, "3.5", 0, 3, Act::Type, "1..2", "1.2"},
+      {"point in integer mode over a point", true, false, "3.5", 1, 1, Act::Type, ".", "3.5"},
+      {"minus and point over all", false, true, "-0.5", 0, 4, Act::Type, "-.5", "-.5"},
+      {"committed over all", false, true, "-1.5", 0, 4, Act::Commit, "-2.5", "-2.5"},
+  };
+  for (const Case& c : cases) Check(c);
 }
 
 TEST(KeyFilter, IsNumberAndAttaching) {

@@ -43,7 +43,8 @@ class MV_CLASS_EXPORT clsKeyInCheck : public QObject {
 
  private:
   // The characters of `typed` that may go in, each judged against the text
-  // as it will be after the ones before it.
+  // as it will be once it has gone in, after the ones before it, in place of
+  // the selection.
   QString FilterTyped(const QLineEdit& edit, const QString& typed) const;
   bool ContextMenu(QLineEdit& edit, QEvent* event);
 
