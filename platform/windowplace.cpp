@@ -52,13 +52,17 @@ WindowPlace WindowPlaceInside(WindowPlace p, const WindowPlace& area) {
   return p;
 }
 
+namespace {
+// What a frame with these margins adds to the window's size.
+QSize FrameExtra(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
+}  // namespace
+
 WindowPlace WindowPlaceFit(WindowPlace p, const QMargins& frame, const QSize& least, const WindowPlace& area) {
   if (area.width <= 0 || area.height <= 0) return p;
-  const int extraWidth = frame.left() + frame.right();
-  const int extraHeight = frame.top() + frame.bottom();
-  p.width = std::max({std::min(p.width, area.width - extraWidth), least.width(), 1});
-  p.height = std::max({std::min(p.height, area.height - extraHeight), least.height(), 1});
-  const WindowPlace f = WindowPlaceInside({p.left, p.top, p.width + extraWidth, p.height + extraHeight}, area);
+  const QSize extra = FrameExtra(frame);
+  p.width = std::max({std::min(p.width, area.width - extra.width()), least.width(), 1});
+  p.height = std::max({std::min(p.height, area.height - extra.height()), least.height(), 1});
+  const WindowPlace f = WindowPlaceInside({p.left, p.top, p.width + extra.width(), p.height + extra.height()}, area);
   p.left = f.left;
   p.top = f.top;
   return p;
@@ -103,8 +107,6 @@ QMargins FrameMarginsOf(const QWidget* window) {
   const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
   return own.isNull() && owner != nullptr ? OwnFrameMargins(owner) : own;
 }
-
-QSize FrameExtra(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
 
 WindowPlace PlaceOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 WindowPlace PlaceOf(const QWidget* window) { return {window->x(), window->y(), window->width(), window->height()}; }
