@@ -60,11 +60,16 @@ CellFont& TFormDump::Cells() {
   return *cellFont_;
 }
 
-TFormDump::Grid TFormDump::GridLayout() {
+QSize TFormDump::CellSize(const QString& text) {
   CellFont& cells = Cells();
+  return {cells.Width(text) + 8, cells.Height() + 5};
+}
+
+TFormDump::Grid TFormDump::GridLayout() {
   Grid g{};
-  g.cellWidth = cells.Width(CellText(0, 0)) + 8;
-  g.cellHeight = cells.Height() + 5;
+  const QSize cell = CellSize(CellText(0, 0));
+  g.cellWidth = cell.width();
+  g.cellHeight = cell.height();
   // A box narrower than a cell has no columns (never a negative count).
   g.columns = std::max(0, (PaintBox1->width() - kRightRoom) / g.cellWidth);
   g.rows = std::max(0, (PaintBox1->height() - kBottomRoom) / g.cellHeight);
@@ -75,9 +80,7 @@ TFormDump::Grid TFormDump::GridLayout() {
 
 QSize TFormDump::LeastGridSize() {
   // The widest cell any image gives: four 16-bit samples.
-  CellFont& cells = Cells();
-  const int cellWidth = cells.Width(QStringLiteral(" FFFF FFFF FFFF FFFF ")) + 8;
-  return {kRightRoom + cellWidth, kBottomRoom + cells.Height() + 5};
+  return CellSize(QStringLiteral(" FFFF FFFF FFFF FFFF ")) + QSize(kRightRoom, kBottomRoom);
 }
 
 void TFormDump::PaintBox1Paint(QPainter& p) {

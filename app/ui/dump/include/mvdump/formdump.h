@@ -90,6 +90,8 @@ class MV_CLASS_EXPORT TFormDump : public QWidget {
   void ShowFrontClick();
   // The paint box's font, ready to place the grid's texts.
   CellFont& Cells();
+  // A grid cell holding `text`, with the room around it.
+  QSize CellSize(const QString& text);
   // The paint box's least size: one row of one cell of any image, with the
   // room its labels take.
   QSize LeastGridSize();
