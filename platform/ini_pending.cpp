@@ -52,6 +52,22 @@ bool inList(std::string_view key, std::string_view prefix) { return FoldedName(k
 bool listed(const std::vector<ListItem>& items, std::string_view key) {
   return std::any_of(items.begin(), items.end(), [&](const ListItem& item) { return SameName(item.key, key); });
 }
+
+// Whether a list reads as `items`: `reading(key)` gives what a key reads as
+// (its text and what a missing key was taken for; nullopt where nothing is
+// known of it), and `present` names the keys that are there. A counted list
+// holds no key of the list beyond its items.
+template <typename Reading>
+bool listReadsAs(const std::vector<ListItem>& items, std::string_view prefix, bool takeOutOthers,
+                 const Reading& reading, const std::vector<std::string>& present) {
+  for (const ListItem& item : items) {
+    const auto read = reading(item.key);
+    if (!read || !readsAs(item.value, read->text, read->missingReadsAs)) return false;
+  }
+  return !takeOutOthers || std::none_of(present.begin(), present.end(), [&](const std::string& key) {
+           return inList(key, prefix) && !listed(items, key);
+         });
+}
 }  // namespace
 
 IniPendingChanges::Change IniPendingChanges::Of(Kind kind, std::string_view section, std::string_view key) {
@@ -177,17 +193,17 @@ void IniPendingChanges::RecordDefault(const IniDocument& disk, IniDocument& view
 
 bool IniPendingChanges::KnownAs(std::string_view section, std::string_view prefix,
                                 const std::vector<ListItem>& items, bool takeOutOthers) const {
-  for (const ListItem& item : items) {
-    auto known = known_.find(nameId(section, item.key));
-    if (known == known_.end() || !readsAs(item.value, known->second.text, known->second.missingReadsAs)) return false;
-  }
   // A key of the list that this process found there and no longer writes
   // is a change too (the list grew shorter).
-  if (!takeOutOthers) return true;
+  std::vector<std::string> found;
   const std::string from = nameId(section, prefix);
   for (auto it = known_.lower_bound(from); it != known_.end() && it->first.starts_with(from); ++it)
-    if (it->second.text && !listed(items, it->first.substr(it->first.find('\n') + 1))) return false;
-  return true;
+    if (it->second.text) found.push_back(it->first.substr(it->first.find('\n') + 1));
+  const auto known = [&](std::string_view key) {
+    auto it = known_.find(nameId(section, key));
+    return it == known_.end() ? std::nullopt : std::optional<Known>(it->second);
+  };
+  return listReadsAs(items, prefix, takeOutOthers, known, found);
 }
 
 void IniPendingChanges::TakeBackList(const IniDocument& disk, IniDocument& view, std::string_view section,
@@ -219,12 +235,8 @@ void IniPendingChanges::RecordList(const IniDocument& disk, IniDocument& view, s
         Put(disk, view, KeyChange(section, item.key, item.value.text, true));
     return;
   }
-  const std::vector<std::string> onDisk = disk.KeysOf(section);
-  const bool diskHoldsIt =
-      std::all_of(items.begin(), items.end(),
-                  [&](const ListItem& item) { return readsAs(item.value, disk.Get(section, item.key), std::nullopt); }) &&
-      std::none_of(onDisk.begin(), onDisk.end(),
-                   [&](const std::string& key) { return takeOutOthers && inList(key, prefix) && !listed(items, key); });
+  const auto onDisk = [&](std::string_view key) { return std::optional<Known>({disk.Get(section, key), std::nullopt}); };
+  const bool diskHoldsIt = listReadsAs(items, prefix, takeOutOthers, onDisk, disk.KeysOf(section));
   TakeBackList(disk, view, section, prefix);
   if (diskHoldsIt) {
     KnowList(disk, section, prefix);  // so that changing it back is a change again
