@@ -28,6 +28,18 @@ function(mv_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# mv_screen_test_both_modes(<Suite.Name> <script>)
+# A screen test of the program run twice, with a window manager and without
+# one: <Suite.Name>_wm_UnderXvfb and <Suite.Name>_bare_UnderXvfb, the mode
+# given to the script after the program. 77 means skipped.
+function(mv_screen_test_both_modes name script)
+  foreach(mode wm bare)
+    add_test(NAME ${name}_${mode}_UnderXvfb
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:movra32> ${mode})
+    set_tests_properties(${name}_${mode}_UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  endforeach()
+endfunction()
+
 # mv_bench(<name> SOURCES ... LIBS ...)
 function(mv_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
